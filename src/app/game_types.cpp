@@ -1,0 +1,6 @@
+// Every game subsystem's types, in one place.
+#include "app/game_types.h"
+
+#include "state/data_game.h"
+
+void registerGameTypes(tg::Registry& r) { registerStateTypes(r); }

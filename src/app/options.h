@@ -1,0 +1,29 @@
+// Command line of the truckgame executable.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tg {
+
+struct Options {
+    bool headless = false;
+    std::string scene = "Inicio";
+    std::string script;
+    double seconds = 0; // 0: until the script quits, or 10 s headless
+    float dt = 1.0f / 60.0f;
+    std::string prefs;
+    uint64_t seed = 1;
+    bool printPrefs = false;
+    std::string assets;
+    std::vector<std::string> check; // --check FILE...
+    std::string screenshot;
+    double screenshotAt = 0;
+    bool help = false;
+    std::string error;
+};
+
+Options parseOptions(int argc, char** argv);
+const char* usageText();
+
+} // namespace tg

@@ -1,0 +1,76 @@
+// Components and behaviours: enabling, routines and calls by operation name.
+#include "platform/core/component.h"
+
+#include "platform/core/world.h"
+
+namespace tg {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+World& Component::world() const { return owner_->world(); }
+
+const std::string& Component::typeName() const {
+    static const std::string unregistered = "?";
+    return type_ ? type_->name : unregistered;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed() && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_->activeInHierarchy() || destroyed()) return;
+    if (on && !live_) {
+        live_ = true;
+        OnEnable();
+    } else if (!on && live_) {
+        live_ = false;
+        OnDisable();
+    }
+}
+
+const Time& Behaviour::time() const { return world().time(); }
+
+Input& Behaviour::input() const { return world().input(); }
+
+Log& Behaviour::log() const { return world().log(); }
+
+RoutineId Behaviour::startRoutine(Routine routine) {
+    // Like a switched-off object, a destroyed one runs nothing.
+    if (destroyed() || !gameObject()->activeInHierarchy()) return 0;
+    return world().routines().start(*this, std::move(routine));
+}
+
+void Behaviour::stopRoutine(RoutineId id) { world().routines().stop(id); }
+
+void Behaviour::stopAllRoutines() { world().routines().stopAll(*this); }
+
+void Behaviour::invoke(const std::string& operation, double delay) {
+    World& w = world();
+    w.timers_.push_back({w.nextTimerId_++, Handle<Behaviour>(this), this, operation, w.time_.time + delay, -1});
+}
+
+void Behaviour::invokeRepeating(const std::string& operation, double first, double every) {
+    World& w = world();
+    w.timers_.push_back({w.nextTimerId_++, Handle<Behaviour>(this), this, operation, w.time_.time + first, every});
+}
+
+void Behaviour::cancelInvoke() {
+    auto& timers = world().timers_;
+    std::erase_if(timers, [this](const World::Timer& t) { return t.key == this; });
+}
+
+void Behaviour::cancelInvoke(const std::string& operation) {
+    auto& timers = world().timers_;
+    std::erase_if(timers, [&](const World::Timer& t) { return t.key == this && t.operation == operation; });
+}
+
+bool Behaviour::isInvoking(const std::string& operation) const {
+    for (const auto& t : world().timers_)
+        if (t.key == this && t.operation == operation) return true;
+    return false;
+}
+
+} // namespace tg

@@ -1,0 +1,480 @@
+// Preferences store: an in-memory map mirrored to a SQLite file by batched commits.
+#include "platform/prefs/prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <pwd.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace fs = std::filesystem;
+
+namespace tg {
+
+namespace {
+
+constexpr double kCommitInterval = 0.2;
+// Auto-checkpointing is off so fsyncs don't land in a random frame; flush() checkpoints,
+// and this cap keeps the WAL small if the game never flushes.
+constexpr int kWalCheckpointFrames = 1000;
+constexpr int kOpenBusyMs = 1000;
+// Short while playing: a second instance holding the lock must not stall a frame, the
+// next cadence tick retries.
+constexpr int kCommitBusyMs = 5;
+
+struct Slot {
+    Prefs::Type type = Prefs::Type::Int;
+    bool present = false; // false: deleted, kept until the commit removes the row
+    bool dirty = false;
+    int i = 0;
+    float f = 0.0f;
+    std::string s;
+};
+using Map = std::unordered_map<std::string, Slot>;
+
+constexpr int typeCode(Prefs::Type t) { return static_cast<int>(t); }
+
+enum class OpenResult { Ok, Corrupt, Unwritable };
+
+bool isCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+} // namespace
+
+struct Prefs::Impl {
+    Impl(Log& l, std::string p) : log(l), path(std::move(p)) {}
+    ~Impl() { close(); }
+
+    Log& log;
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commitTx = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+
+    Map map;
+    std::vector<Map::value_type*> dirty; // node pointers survive rehashing
+    double lastCommit = -std::numeric_limits<double>::infinity();
+    double lastFrame = -std::numeric_limits<double>::infinity();
+    bool failing = false; // a failed commit was logged; stay quiet until one succeeds
+    int walFrames = 0;
+
+    const Slot* find(const std::string& key) const {
+        auto it = map.find(key);
+        return it != map.end() && it->second.present ? &it->second : nullptr;
+    }
+
+    // The slot a set writes into; the caller compares, writes, then calls stored().
+    Map::value_type& slot(const std::string& key) { return *map.try_emplace(key).first; }
+
+    void stored(Map::value_type& e) {
+        e.second.present = true;
+        markDirty(e);
+    }
+
+    void markDirty(Map::value_type& e) {
+        if (!e.second.dirty) {
+            e.second.dirty = true;
+            dirty.push_back(&e);
+        }
+    }
+
+    OpenResult openFile(std::string& why);
+    bool load(std::string& why, OpenResult& result);
+    void close();
+    bool commit();
+    void settle();
+    void checkpoint();
+    int bindAndStep(Map::value_type& e);
+
+    static int walHook(void* self, sqlite3*, const char*, int frames) {
+        static_cast<Impl*>(self)->walFrames = frames;
+        return SQLITE_OK;
+    }
+};
+
+namespace {
+
+int step(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+// Runs a statement that may return one row and hands back its first column as text.
+int exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW && firstValue) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        *firstValue = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string corruptName(const std::string& path) {
+    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// The -wal/-shm files go along so the pair can still be examined together.
+bool moveAside(const std::string& path, const std::string& target, std::string& why) {
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::string side = path + suffix;
+        if (fs::exists(side, ec)) fs::rename(side, target + suffix, ec);
+        if (ec) fs::remove(side, ec); // a stale WAL must not be replayed into the fresh store
+    }
+    return true;
+}
+
+} // namespace
+
+OpenResult Prefs::Impl::openFile(std::string& why) {
+    if (path.empty()) {
+        why = "no path given";
+        return OpenResult::Unwritable;
+    }
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (ec) {
+        why = "cannot create folder " + parent.string() + ": " + ec.message();
+        return OpenResult::Unwritable;
+    }
+    if (fs::is_directory(path, ec)) {
+        why = "it is a folder";
+        return OpenResult::Unwritable;
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        close();
+        return OpenResult::Unwritable;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        why = "the file is read-only";
+        close();
+        return OpenResult::Unwritable;
+    }
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+
+    OpenResult result = OpenResult::Ok;
+    std::string check;
+    const auto failed = [&](int code) {
+        if (code == SQLITE_OK) return false;
+        why = sqlite3_errmsg(db);
+        result = isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unwritable;
+        return true;
+    };
+    if (failed(exec(db, "PRAGMA locking_mode=EXCLUSIVE")) || failed(exec(db, "PRAGMA journal_mode=WAL")) ||
+        failed(exec(db, "PRAGMA synchronous=NORMAL")) ||
+        failed(exec(db, "PRAGMA wal_autocheckpoint=0")) ||
+        failed(exec(db, "PRAGMA quick_check", &check))) {
+        close();
+        return result;
+    }
+    if (check != "ok") {
+        why = "integrity check: " + check;
+        close();
+        return OpenResult::Corrupt;
+    }
+    if (failed(exec(db, "CREATE TABLE IF NOT EXISTS prefs("
+                        "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value"
+                        ") WITHOUT ROWID")) ||
+        !load(why, result)) {
+        close();
+        return result;
+    }
+
+    const auto prepare = [&](const char* sql, sqlite3_stmt** st) {
+        return !failed(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr));
+    };
+    if (!prepare("BEGIN IMMEDIATE", &begin) || !prepare("COMMIT", &commitTx) ||
+        !prepare("ROLLBACK", &rollback) ||
+        !prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+                 &upsert) ||
+        !prepare("DELETE FROM prefs WHERE key = ?1", &remove)) {
+        close();
+        return result;
+    }
+    sqlite3_busy_timeout(db, kCommitBusyMs);
+    sqlite3_wal_hook(db, walHook, this);
+    return OpenResult::Ok;
+}
+
+// Floats are kept as their 32-bit pattern so NaN payloads and -0 come back unchanged.
+bool Prefs::Impl::load(std::string& why, OpenResult& result) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    int skipped = 0;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            Slot s;
+            s.present = true;
+            const int type = sqlite3_column_int(st, 1);
+            if (type == typeCode(Type::Int)) {
+                s.type = Type::Int;
+                s.i = sqlite3_column_int(st, 2);
+            } else if (type == typeCode(Type::Float)) {
+                s.type = Type::Float;
+                s.f = sqlite3_column_type(st, 2) == SQLITE_FLOAT // typed in by hand
+                          ? static_cast<float>(sqlite3_column_double(st, 2))
+                          : std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(st, 2)));
+            } else if (type == typeCode(Type::String)) {
+                s.type = Type::String;
+                const char* v = static_cast<const char*>(sqlite3_column_blob(st, 2));
+                s.s.assign(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+            } else {
+                ++skipped;
+                continue;
+            }
+            const char* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
+            map.insert_or_assign(std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0))),
+                                 std::move(s));
+        }
+    }
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        // A table we can't read as ours counts as damage: set it aside rather than lose it.
+        result = isCorruption(rc) || rc == SQLITE_ERROR ? OpenResult::Corrupt
+                                                        : OpenResult::Unwritable;
+        map.clear();
+        return false;
+    }
+    if (skipped > 0)
+        log.warn("prefs: skipped " + std::to_string(skipped) + " keys of unknown type in " + path);
+    return true;
+}
+
+void Prefs::Impl::close() {
+    for (sqlite3_stmt** st : {&begin, &commitTx, &rollback, &upsert, &remove}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (db) sqlite3_close(db);
+    db = nullptr;
+}
+
+int Prefs::Impl::bindAndStep(Map::value_type& e) {
+    const std::string& key = e.first;
+    const Slot& s = e.second;
+    sqlite3_stmt* st = s.present ? upsert : remove;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (s.present) {
+        sqlite3_bind_int(st, 2, typeCode(s.type));
+        switch (s.type) {
+        case Type::Int: sqlite3_bind_int(st, 3, s.i); break;
+        case Type::Float: sqlite3_bind_int64(st, 3, std::bit_cast<uint32_t>(s.f)); break;
+        case Type::String:
+            sqlite3_bind_text(st, 3, s.s.data(), static_cast<int>(s.s.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+    return step(st);
+}
+
+// Marks everything committed and drops the tombstones of deleted keys.
+void Prefs::Impl::settle() {
+    for (Map::value_type* e : dirty) {
+        e->second.dirty = false;
+        if (!e->second.present) map.erase(map.find(e->first));
+    }
+    dirty.clear();
+}
+
+bool Prefs::Impl::commit() {
+    if (!db) {
+        settle();
+        return true;
+    }
+    int rc = step(begin);
+    for (size_t n = 0; rc == SQLITE_OK && n < dirty.size(); ++n) rc = bindAndStep(*dirty[n]);
+    if (rc == SQLITE_OK) rc = step(commitTx);
+    if (rc != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) step(rollback);
+        if (!failing)
+            log.warn("prefs: could not save " + std::to_string(dirty.size()) + " changed keys to " +
+                     path + " (" + why + "); keeping them in memory and retrying");
+        failing = true;
+        return false;
+    }
+    if (failing) log.info("prefs: saving to " + path + " works again");
+    failing = false;
+    settle();
+    return true;
+}
+
+void Prefs::Impl::checkpoint() {
+    if (db && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                        nullptr) == SQLITE_OK)
+        walFrames = 0;
+}
+
+Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Prefs::~Prefs() { flush(); }
+
+std::unique_ptr<Prefs> Prefs::open(const std::string& path, Log& log) {
+    auto impl = std::make_unique<Impl>(log, path);
+    std::string why;
+    OpenResult result = impl->openFile(why);
+    if (result == OpenResult::Corrupt) {
+        std::string target = corruptName(path);
+        std::string moveWhy;
+        if (moveAside(path, target, moveWhy)) {
+            log.warn("prefs: " + path + " is damaged (" + why + "); moved it to " + target +
+                     " and started fresh");
+            result = impl->openFile(why);
+        } else {
+            why += "; could not move it aside: " + moveWhy;
+            result = OpenResult::Unwritable;
+        }
+    }
+    if (result != OpenResult::Ok) {
+        impl->map.clear();
+        std::fprintf(stderr,
+                     "truckgame: cannot save preferences to %s (%s); settings changed now will "
+                     "be lost when the game closes\n",
+                     path.c_str(), why.c_str());
+        log.warn("prefs: cannot write " + path + " (" + why + "); running in memory only");
+    }
+    return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+}
+
+std::unique_ptr<Prefs> Prefs::inMemory(Log& log) {
+    return std::unique_ptr<Prefs>(new Prefs(std::make_unique<Impl>(log, "")));
+}
+
+bool Prefs::hasKey(const std::string& key) const { return impl_->find(key) != nullptr; }
+
+int Prefs::getInt(const std::string& key) const {
+    const Slot* s = impl_->find(key);
+    return s && s->type == Type::Int ? s->i : 0;
+}
+
+float Prefs::getFloat(const std::string& key) const {
+    const Slot* s = impl_->find(key);
+    return s && s->type == Type::Float ? s->f : 0.0f;
+}
+
+std::string Prefs::getString(const std::string& key) const {
+    const Slot* s = impl_->find(key);
+    return s && s->type == Type::String ? s->s : std::string();
+}
+
+// A set equal to what is held changes nothing on disk, so it stays clean.
+void Prefs::setInt(const std::string& key, int v) {
+    auto& e = impl_->slot(key);
+    Slot& s = e.second;
+    if (s.present && s.type == Type::Int && s.i == v) return;
+    s.type = Type::Int;
+    s.i = v;
+    s.s.clear();
+    impl_->stored(e);
+}
+
+void Prefs::setFloat(const std::string& key, float v) {
+    auto& e = impl_->slot(key);
+    Slot& s = e.second;
+    if (s.present && s.type == Type::Float &&
+        std::bit_cast<uint32_t>(s.f) == std::bit_cast<uint32_t>(v))
+        return;
+    s.type = Type::Float;
+    s.f = v;
+    s.s.clear();
+    impl_->stored(e);
+}
+
+void Prefs::setString(const std::string& key, const std::string& v) {
+    auto& e = impl_->slot(key);
+    Slot& s = e.second;
+    if (s.present && s.type == Type::String && s.s == v) return;
+    s.type = Type::String;
+    s.s = v;
+    impl_->stored(e);
+}
+
+void Prefs::deleteKey(const std::string& key) {
+    auto it = impl_->map.find(key);
+    if (it == impl_->map.end() || !it->second.present) return;
+    it->second.present = false;
+    it->second.s.clear();
+    impl_->markDirty(*it);
+}
+
+void Prefs::endFrame(double now) {
+    Impl& m = *impl_;
+    m.lastFrame = now;
+    if (m.dirty.empty()) return;
+    if (now >= m.lastCommit && now - m.lastCommit < kCommitInterval) return;
+    m.lastCommit = now; // a failed commit also waits for the next tick before retrying
+    if (m.commit() && m.walFrames >= kWalCheckpointFrames) m.checkpoint();
+}
+
+void Prefs::flush() {
+    Impl& m = *impl_;
+    if (!m.dirty.empty()) {
+        m.lastCommit = m.lastFrame;
+        m.commit();
+    }
+    if (m.walFrames > 0) m.checkpoint();
+}
+
+bool Prefs::persistent() const { return impl_->db != nullptr; }
+
+const std::string& Prefs::path() const { return impl_->path; }
+
+std::vector<Prefs::Entry> Prefs::entries() const {
+    std::vector<Entry> out;
+    out.reserve(impl_->map.size());
+    for (const auto& [key, s] : impl_->map)
+        if (s.present) out.push_back({key, s.type, s.i, s.f, s.s});
+    std::sort(out.begin(), out.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
+std::string defaultPrefsPath() {
+    // XDG says relative values are to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "truckgame" / "prefs.db").string();
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0]) {
+        home = h;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    if (home.empty()) return "prefs.db";
+    return (fs::path(home) / ".local" / "share" / "truckgame" / "prefs.db").string();
+}
+
+} // namespace tg

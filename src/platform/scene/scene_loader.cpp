@@ -1,0 +1,227 @@
+// Reads scene files in two passes: create every object, then read fields and references.
+#include "platform/scene/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/core/world.h"
+
+namespace tg {
+
+namespace {
+
+struct Failure {
+    std::string object, field, message;
+};
+
+class Builder {
+public:
+    Builder(World& world, const std::string& file) : world_(world), file_(file) {}
+
+    BuiltScene build(const Json& doc) {
+        BuiltScene out;
+        try {
+            if (!doc.is_object()) fail("", "", "the file must hold a JSON object");
+            for (auto it = doc.begin(); it != doc.end(); ++it)
+                if (it.key() != "objects" && it.key() != "templates")
+                    fail("", "", "unknown top-level key \"" + it.key() + "\"");
+            const Json empty = Json::array();
+            const Json& objects = doc.contains("objects") ? doc["objects"] : empty;
+            const Json& templates = doc.contains("templates") ? doc["templates"] : empty;
+            if (!objects.is_array()) fail("", "objects", "expected a list of objects");
+            if (!templates.is_array()) fail("", "templates", "expected a list of objects");
+            createAll(objects, out.objects);
+            createAll(templates, out.templates);
+            linkParents(objects);
+            linkParents(templates);
+            readFields(objects);
+            readFields(templates);
+        } catch (const Failure& f) {
+            out = {};
+            out.error = file_ + ": ";
+            if (!f.object.empty()) out.error += "object \"" + f.object + "\"";
+            if (!f.field.empty()) out.error += (f.object.empty() ? "" : ", ") + std::string("field \"") + f.field + "\"";
+            out.error += (f.object.empty() && f.field.empty() ? "" : ": ") + f.message;
+        }
+        return out;
+    }
+
+private:
+    [[noreturn]] static void fail(const std::string& object, const std::string& field, const std::string& msg) {
+        throw Failure{object, field, msg};
+    }
+
+    static std::string idOf(const Json& o, size_t index) {
+        if (o.is_object() && o.contains("id") && o["id"].is_string()) return o["id"].get<std::string>();
+        return "#" + std::to_string(index);
+    }
+
+    void createAll(const Json& list, std::vector<std::shared_ptr<GameObject>>& out) {
+        static const char* known[] = {"id", "name", "tag", "layer", "active", "position",
+                                      "rotation", "scale", "parent", "components"};
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& o = list[i];
+            std::string id = idOf(o, i);
+            if (!o.is_object()) fail(id, "", "expected an object");
+            if (!o.contains("id") || !o["id"].is_string() || o["id"].get<std::string>().empty())
+                fail(id, "id", "every object needs a string id");
+            if (byId_.count(id)) fail(id, "id", "the id is used twice");
+            for (auto it = o.begin(); it != o.end(); ++it)
+                if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
+                    fail(id, it.key(), "unknown key of an object");
+
+            auto g = std::make_shared<GameObject>(world_, id);
+            ReadContext ctx = context(id);
+            read(o, "name", id, [&](const Json& j) { FieldTraits<std::string>::read(j, g->name, ctx); });
+            read(o, "tag", id, [&](const Json& j) { FieldTraits<std::string>::read(j, g->tag, ctx); });
+            read(o, "layer", id, [&](const Json& j) { FieldTraits<int>::read(j, g->layer, ctx); });
+            read(o, "active", id, [&](const Json& j) {
+                bool on;
+                FieldTraits<bool>::read(j, on, ctx);
+                g->setActive(on);
+            });
+            Transform& t = g->transform();
+            read(o, "position", id, [&](const Json& j) {
+                Vec3 p;
+                FieldTraits<Vec3>::read(j, p, ctx);
+                t.setLocalPosition(p);
+            });
+            read(o, "rotation", id, [&](const Json& j) {
+                Quat q;
+                FieldTraits<Quat>::read(j, q, ctx);
+                t.setLocalRotation(q);
+            });
+            read(o, "scale", id, [&](const Json& j) {
+                Vec3 s;
+                FieldTraits<Vec3>::read(j, s, ctx);
+                t.setLocalScale(s);
+            });
+            if (o.contains("components")) {
+                const Json& comps = o["components"];
+                if (!comps.is_array()) fail(id, "components", "expected a list of components");
+                for (size_t k = 0; k < comps.size(); ++k) {
+                    const Json& c = comps[k];
+                    std::string where = "components[" + std::to_string(k) + "]";
+                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                        fail(id, where, "a component needs a \"type\"");
+                    std::string type = c["type"].get<std::string>();
+                    if (type == "Transform") fail(id, where, "the placement is given by position, rotation and scale");
+                    const TypeInfo* info = world_.registry().find(type);
+                    if (!info || !info->create) fail(id, where, "unknown component type \"" + type + "\"");
+                    g->addComponent(type);
+                }
+            }
+            byId_[id] = g.get();
+            out.push_back(g);
+        }
+    }
+
+    void linkParents(const Json& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& o = list[i];
+            if (!o.contains("parent")) continue;
+            std::string id = idOf(o, i);
+            if (!o["parent"].is_string()) fail(id, "parent", "expected the id of another object");
+            auto it = byId_.find(o["parent"].get<std::string>());
+            if (it == byId_.end()) fail(id, "parent", "no object has the id \"" + o["parent"].get<std::string>() + "\"");
+            GameObject* g = byId_.at(id);
+            for (GameObject* p = it->second; p; p = p->parent())
+                if (p == g) fail(id, "parent", "an object cannot be its own ancestor");
+            g->transform().setParent(&it->second->transform(), false);
+        }
+    }
+
+    void readFields(const Json& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Json& o = list[i];
+            if (!o.contains("components")) continue;
+            std::string id = idOf(o, i);
+            GameObject* g = byId_.at(id);
+            ReadContext ctx = context(id);
+            const Json& comps = o["components"];
+            // Component k of the list is component k + 1 on the object (after the transform).
+            for (size_t k = 0; k < comps.size(); ++k) {
+                Component* comp = g->components()[k + 1].get();
+                const TypeInfo& info = *comp->type();
+                for (auto it = comps[k].begin(); it != comps[k].end(); ++it) {
+                    if (it.key() == "type") continue;
+                    std::string field = info.name + "." + it.key();
+                    const FieldInfo* f = info.field(it.key());
+                    if (!f) fail(id, field, "unknown field of " + info.name);
+                    try {
+                        f->read(static_cast<Object*>(comp), it.value(), ctx);
+                    } catch (const SceneError& e) {
+                        fail(id, field + e.where, e.what());
+                    } catch (const Json::exception& e) {
+                        fail(id, field, e.what());
+                    }
+                }
+            }
+        }
+    }
+
+    template <class F> void read(const Json& o, const char* key, const std::string& id, F f) {
+        if (!o.contains(key)) return;
+        try {
+            f(o[key]);
+        } catch (const SceneError& e) {
+            fail(id, key + e.where, e.what());
+        }
+    }
+
+    ReadContext context(const std::string&) {
+        return ReadContext{world_.registry(), [this](const std::string& ref) -> Object* {
+                               auto it = byId_.find(ref);
+                               if (it == byId_.end()) throw SceneError("no object has the id \"" + ref + "\"");
+                               return it->second;
+                           }};
+    }
+
+    World& world_;
+    std::string file_;
+    std::unordered_map<std::string, GameObject*> byId_;
+};
+
+} // namespace
+
+BuiltScene buildScene(World& world, const Json& doc, const std::string& file) {
+    return Builder(world, file).build(doc);
+}
+
+BuiltScene buildSceneFile(World& world, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        BuiltScene out;
+        out.error = path + ": cannot be read";
+        return out;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json doc;
+    try {
+        doc = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        BuiltScene out;
+        out.error = path + ": not valid JSON (" + e.what() + ")";
+        return out;
+    }
+    return buildScene(world, doc, path);
+}
+
+std::string checkSceneFile(const Registry& registry, const std::string& path) {
+    World scratch(registry);
+    scratch.log().setEcho(false);
+    return buildSceneFile(scratch, path).error;
+}
+
+Json writeComponentFields(const Registry& registry, const Object& component,
+                          const std::function<std::string(const Object*)>& idOf) {
+    auto& c = static_cast<const Component&>(component);
+    WriteContext ctx{registry, idOf};
+    Json out{{"type", c.typeName()}};
+    for (const FieldInfo& f : c.type()->fields) out[f.name] = f.write(static_cast<const Object*>(&c), ctx);
+    return out;
+}
+
+} // namespace tg
