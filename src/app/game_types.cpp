@@ -1,6 +1,10 @@
 // Every game subsystem's types, in one place.
 #include "app/game_types.h"
 
+#include "navigation/register.h"
 #include "state/data_game.h"
 
-void registerGameTypes(tg::Registry& r) { registerStateTypes(r); }
+void registerGameTypes(tg::Registry& r) {
+    registerStateTypes(r);
+    registerNavigationTypes(r);
+}

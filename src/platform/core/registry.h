@@ -29,10 +29,13 @@ struct SceneError : std::runtime_error {
         : std::runtime_error(what), where(std::move(where)) {}
 };
 
+class World;
+
 struct ReadContext {
     const Registry& registry;
     // The object with that scene id; throws SceneError when there is none.
     std::function<Object*(const std::string& id)> resolveObject;
+    World* world = nullptr; // for asset look-ups by name
 };
 
 struct WriteContext {

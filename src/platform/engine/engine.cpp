@@ -2,6 +2,9 @@
 #include "platform/engine/engine.h"
 
 #include "platform/device/currency.h"
+#include "platform/audio/register.h"
+#include "platform/physics/register.h"
+#include "platform/render/register.h"
 #include "platform/ui/register.h"
 
 namespace tg {
@@ -19,7 +22,12 @@ private:
     Prefs& prefs_;
 };
 
-void registerEngineTypes(Registry& r) { registerUiTypes(r); }
+void registerEngineTypes(Registry& r) {
+    registerUiTypes(r);
+    registerRenderTypes(r);
+    registerPhysicsTypes(r);
+    registerAudioTypes(r);
+}
 
 Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
     registry_ = std::make_unique<Registry>();

@@ -193,7 +193,7 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
         result = isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unwritable;
         return true;
     };
-    if (failed(exec(db, "PRAGMA locking_mode=EXCLUSIVE")) || failed(exec(db, "PRAGMA journal_mode=WAL")) ||
+    if (failed(exec(db, "PRAGMA page_size=1024")) || failed(exec(db, "PRAGMA journal_mode=WAL")) ||
         failed(exec(db, "PRAGMA synchronous=NORMAL")) ||
         failed(exec(db, "PRAGMA wal_autocheckpoint=0")) ||
         failed(exec(db, "PRAGMA quick_check", &check))) {

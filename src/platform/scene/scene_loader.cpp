@@ -171,11 +171,13 @@ private:
     }
 
     ReadContext context(const std::string&) {
-        return ReadContext{world_.registry(), [this](const std::string& ref) -> Object* {
+        return ReadContext{world_.registry(),
+                           [this](const std::string& ref) -> Object* {
                                auto it = byId_.find(ref);
                                if (it == byId_.end()) throw SceneError("no object has the id \"" + ref + "\"");
                                return it->second;
-                           }};
+                           },
+                           &world_};
     }
 
     World& world_;
