@@ -1,38 +1,18 @@
 // Per-frame cost of the preferences store under the game's write pattern, on a real file.
 #include "platform/prefs/prefs.h"
 
+#include "support/fixtures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    fs::path dir_;
-};
-
 // One iteration is one frame: 16 changing floats (camera, mirrors, seat), then endFrame.
 void frames(benchmark::State& state, double frameSeconds) {
-    TempDir dir;
+    tg::test::TempDir dir;
     tg::Log log;
     log.setEcho(false);
     auto prefs = tg::Prefs::open(dir.file("prefs.db"), log);
@@ -41,24 +21,28 @@ void frames(benchmark::State& state, double frameSeconds) {
         return;
     }
     std::array<std::string, 16> keys;
-    for (size_t k = 0; k < keys.size(); ++k) keys[k] = "camera.axis." + std::to_string(k);
+    for (size_t k = 0; k < keys.size(); ++k)
+        keys[k] = "camera.axis." + std::to_string(k);
 
     double now = 1000.0;
     float value = 0.0f;
     for (auto _ : state) {
         value += 0.001f;
-        for (size_t k = 0; k < keys.size(); ++k) prefs->setFloat(keys[k], value + k);
+        for (size_t k = 0; k < keys.size(); ++k)
+            prefs->setFloat(keys[k], value + static_cast<float>(k));
         prefs->endFrame(now);
         now += frameSeconds;
     }
-    state.counters["commits"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * frameSeconds / std::max(frameSeconds, 0.2));
 }
 
 // The game: 60 fps, so a commit every 12th or 13th frame.
-void BM_PrefsFrame60fps(benchmark::State& state) { frames(state, 1.0 / 60.0); }
+void BM_PrefsFrame60fps(benchmark::State& state) {
+    frames(state, 1.0 / 60.0);
+}
 // For comparison: every frame commits.
-void BM_PrefsFrameCommitEveryFrame(benchmark::State& state) { frames(state, 0.25); }
+void BM_PrefsFrameCommitEveryFrame(benchmark::State& state) {
+    frames(state, 0.25);
+}
 
 BENCHMARK(BM_PrefsFrame60fps)->Unit(benchmark::kNanosecond)->MinTime(2.0);
 BENCHMARK(BM_PrefsFrameCommitEveryFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -53,9 +53,15 @@ TEST(CultureFromLocale, MapsPosixLocaleNamesToTags) {
         const char* culture;
     };
     const Case cases[] = {
-        {"pt_BR.UTF-8", "pt-BR"}, {"en_US.UTF-8", "en-US"}, {"de_DE@euro", "de-DE"},
-        {"en", "en"},             {"C", "pt-BR"},           {"C.UTF-8", "pt-BR"},
-        {"POSIX", "pt-BR"},       {nullptr, "pt-BR"},       {"", "pt-BR"},
+        {"pt_BR.UTF-8", "pt-BR"},
+        {"en_US.UTF-8", "en-US"},
+        {"de_DE@euro", "de-DE"},
+        {"en", "en"},
+        {"C", "pt-BR"},
+        {"C.UTF-8", "pt-BR"},
+        {"POSIX", "pt-BR"},
+        {nullptr, "pt-BR"},
+        {"", "pt-BR"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cultureFromLocale(c.lang), c.culture) << (c.lang ? c.lang : "(unset)");
@@ -63,12 +69,14 @@ TEST(CultureFromLocale, MapsPosixLocaleNamesToTags) {
 
 TEST(CultureFromLocale, EnvironmentReadsLang) {
     std::optional<std::string> saved;
-    if (const char* l = std::getenv("LANG")) saved = l;
+    if (const char* l = std::getenv("LANG"))
+        saved = l;
     setenv("LANG", "en_US.UTF-8", 1);
     EXPECT_EQ(cultureFromEnvironment(), "en-US");
     unsetenv("LANG");
     EXPECT_EQ(cultureFromEnvironment(), "pt-BR");
-    if (saved) setenv("LANG", saved->c_str(), 1);
+    if (saved)
+        setenv("LANG", saved->c_str(), 1);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The preferences store on a real SQLite file: values, commit cadence, crashes and bad files.
 #include "platform/prefs/prefs.h"
 
+#include "support/fixtures.h"
+
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <bit>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,40 +23,27 @@ namespace fs = std::filesystem;
 namespace tg {
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-    const fs::path& dir() const { return dir_; }
-
-private:
-    fs::path dir_;
-};
+using test::TempDir;
 
 struct QuietLog : Log {
     QuietLog() { setEcho(false); }
     int count(const std::string& part) const {
         int n = 0;
-        for (const Line& l : lines()) n += l.text.find(part) != std::string::npos;
+        for (const Line& l : lines())
+            n += l.text.find(part) != std::string::npos;
         return n;
     }
 };
 
-// What another connection sees in the file right now.
+// What the file holds, once the store that wrote it has closed.
 int onDisk(const std::string& path, const std::string& key) {
     QuietLog log;
     return Prefs::open(path, log)->getInt(key);
 }
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t bits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -85,9 +74,12 @@ TEST(PrefsValues, EveryTypeRoundTripsExactlyAndSurvivesReopen) {
         {"s.long", std::string(100000, 'x')},
     };
     const auto check = [&](const Prefs& p, const char* when) {
-        for (auto& [k, v] : ints) EXPECT_EQ(p.getInt(k), v) << k << " " << when;
-        for (auto& [k, v] : floats) EXPECT_EQ(bits(p.getFloat(k)), bits(v)) << k << " " << when;
-        for (auto& [k, v] : strings) EXPECT_EQ(p.getString(k), v) << k << " " << when;
+        for (auto& [k, v] : ints)
+            EXPECT_EQ(p.getInt(k), v) << k << " " << when;
+        for (auto& [k, v] : floats)
+            EXPECT_EQ(bits(p.getFloat(k)), bits(v)) << k << " " << when;
+        for (auto& [k, v] : strings)
+            EXPECT_EQ(p.getString(k), v) << k << " " << when;
         EXPECT_EQ(p.entries().size(), std::size(ints) + std::size(floats) + std::size(strings));
     };
 
@@ -96,9 +88,12 @@ TEST(PrefsValues, EveryTypeRoundTripsExactlyAndSurvivesReopen) {
     {
         auto p = Prefs::open(dir.file("prefs.db"), log);
         ASSERT_TRUE(p->persistent());
-        for (auto& [k, v] : ints) p->setInt(k, v);
-        for (auto& [k, v] : floats) p->setFloat(k, v);
-        for (auto& [k, v] : strings) p->setString(k, v);
+        for (auto& [k, v] : ints)
+            p->setInt(k, v);
+        for (auto& [k, v] : floats)
+            p->setFloat(k, v);
+        for (auto& [k, v] : strings)
+            p->setString(k, v);
         check(*p, "before closing");
     }
     auto p = Prefs::open(dir.file("prefs.db"), log);
@@ -115,9 +110,12 @@ TEST(PrefsValues, MissingOrOtherTypedKeysReadAsZero) {
 
     EXPECT_FALSE(p->hasKey("missing"));
     EXPECT_TRUE(p->hasKey("int"));
-    for (const char* key : {"missing", "float", "string"}) EXPECT_EQ(p->getInt(key), 0) << key;
-    for (const char* key : {"missing", "int", "string"}) EXPECT_EQ(p->getFloat(key), 0.0f) << key;
-    for (const char* key : {"missing", "int", "float"}) EXPECT_EQ(p->getString(key), "") << key;
+    for (const char* key : {"missing", "float", "string"})
+        EXPECT_EQ(p->getInt(key), 0) << key;
+    for (const char* key : {"missing", "int", "string"})
+        EXPECT_EQ(p->getFloat(key), 0.0f) << key;
+    for (const char* key : {"missing", "int", "float"})
+        EXPECT_EQ(p->getString(key), "") << key;
     EXPECT_FALSE(p->persistent());
     EXPECT_EQ(p->path(), "");
 }
@@ -155,8 +153,8 @@ TEST(PrefsValues, RetypingAndDeletingReachTheFile) {
 
 TEST(PrefsValues, QuotesAndSqlInKeysAndValuesAreStoredVerbatim) {
     const std::string hostile[] = {
-        "it's",      "a;b",         "'); DROP TABLE prefs; --",   "\"double\"", "?1 ?2 :key @v $x",
-        "%s%n%d",    "line\nbreak", std::string("nul\0key", 7), "",           "\\'\\\"",
+        "it's",   "a;b",         "'); DROP TABLE prefs; --", "\"double\"", "?1 ?2 :key @v $x",
+        "%s%n%d", "line\nbreak", std::string("nul\0key", 7), "",           "\\'\\\"",
     };
     TempDir dir;
     const std::string path = dir.file("prefs.db");
@@ -176,15 +174,40 @@ TEST(PrefsValues, QuotesAndSqlInKeysAndValuesAreStoredVerbatim) {
     }
 }
 
+struct CadenceStep {
+    const char* what;
+    std::optional<int> set;
+    bool flush;
+    double now; // endFrame time, when not a flush
+    int committed;
+};
+
+// The store holds its file exclusively, so what was committed is seen the way a crash sees
+// it: a child runs the steps up to `last` and exits without the closing flush.
+int committedAfter(const std::string& path, const CadenceStep* steps, size_t last) {
+    pid_t child = fork();
+    if (child == 0) {
+        QuietLog log;
+        auto p = Prefs::open(path, log);
+        for (size_t n = 0; n <= last; ++n) {
+            if (steps[n].set)
+                p->setInt("a", *steps[n].set);
+            if (steps[n].flush)
+                p->flush();
+            else
+                p->endFrame(steps[n].now);
+        }
+        _exit(p->persistent() ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    QuietLog log;
+    return Prefs::open(path, log)->getInt("a");
+}
+
 TEST(PrefsCommit, FramesCommitAtMostEveryFifthOfASecondAndFlushCommitsAtOnce) {
-    struct Step {
-        const char* what;
-        std::optional<int> set;
-        bool flush;
-        double now; // endFrame time, when not a flush
-        int onDisk;
-    };
-    const Step steps[] = {
+    const CadenceStep steps[] = {
         {"the first change commits at once", 1, false, 0.0, 1},
         {"a change 0.1 s later waits", 2, false, 0.1, 1},
         {"still waiting at 0.19 s", {}, false, 0.19, 1},
@@ -196,18 +219,31 @@ TEST(PrefsCommit, FramesCommitAtMostEveryFifthOfASecondAndFlushCommitsAtOnce) {
         {"a change after idling commits at once", 5, false, 5.01, 5},
     };
     TempDir dir;
-    const std::string path = dir.file("prefs.db");
-    QuietLog log;
-    auto p = Prefs::open(path, log);
-    for (const Step& s : steps) {
-        if (s.set) p->setInt("a", *s.set);
-        if (s.flush)
-            p->flush();
-        else
-            p->endFrame(s.now);
-        EXPECT_EQ(onDisk(path, "a"), s.onDisk) << s.what;
-    }
+    for (size_t n = 0; n < std::size(steps); ++n)
+        EXPECT_EQ(committedAfter(dir.file("step" + std::to_string(n) + ".db"), steps, n),
+                  steps[n].committed)
+            << steps[n].what;
 }
+
+// A full disk, played by a file size limit just above what the WAL holds now.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uintmax_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit low = old_;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 TEST(PrefsCommit, FailedCommitIsLoggedOnceAndKeepsValuesUntilItSucceeds) {
     TempDir dir;
@@ -215,32 +251,32 @@ TEST(PrefsCommit, FailedCommitIsLoggedOnceAndKeepsValuesUntilItSucceeds) {
     QuietLog log;
     auto p = Prefs::open(path, log);
     p->setInt("a", 1);
-    p->flush();
-
-    sqlite3* blocker = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &blocker), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    p->setInt("a", 2);
-    p->flush();
-    p->setInt("b", 3);
-    p->endFrame(10.0);
+    p->endFrame(0.0);
+    {
+        FileSizeLimit full(fs::file_size(path + "-wal"));
+        p->setInt("a", 2);
+        p->endFrame(1.0);
+        p->setInt("b", 3);
+        p->endFrame(2.0);
+    }
     EXPECT_EQ(log.count("could not save"), 1);
     EXPECT_EQ(p->getInt("a"), 2);
     EXPECT_EQ(p->getInt("b"), 3);
 
-    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(blocker);
     p->flush();
     EXPECT_EQ(log.count("works again"), 1);
-    EXPECT_EQ(onDisk(path, "a"), 2);
-    EXPECT_EQ(onDisk(path, "b"), 3);
+    p.reset();
+    p = Prefs::open(path, log);
+    EXPECT_EQ(p->getInt("a"), 2);
+    EXPECT_EQ(p->getInt("b"), 3);
 }
 
 // The child commits n, its 16 axes and "odd" in each transaction, then reports n down the pipe.
 [[noreturn]] void writeUntilKilled(const std::string& path, int from, int report) {
     QuietLog log;
     auto p = Prefs::open(path, log);
-    if (!p->persistent()) _exit(2);
+    if (!p->persistent())
+        _exit(2);
     double now = 0;
     for (int n = from;; ++n) {
         p->setInt("n", n);
@@ -252,7 +288,8 @@ TEST(PrefsCommit, FailedCommitIsLoggedOnceAndKeepsValuesUntilItSucceeds) {
         else
             p->deleteKey("odd");
         p->endFrame(now += 0.25);
-        if (write(report, &n, sizeof n) != sizeof n) _exit(3);
+        if (write(report, &n, sizeof n) != sizeof n)
+            _exit(3);
     }
 }
 
@@ -278,7 +315,8 @@ TEST(PrefsDurability, WriterKilledMidCommitLeavesItsLastCommittedValues) {
         usleep(static_cast<useconds_t>(20000 + 3700 * round));
         kill(child, SIGKILL);
         int reported = start, n = 0;
-        while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;
+        while (read(fds[0], &n, sizeof n) == sizeof n)
+            reported = n;
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
@@ -296,14 +334,15 @@ TEST(PrefsDurability, WriterKilledMidCommitLeavesItsLastCommittedValues) {
             EXPECT_EQ(p->getFloat("axis." + std::to_string(axis)), static_cast<float>(v + axis));
         EXPECT_EQ(p->hasKey("odd"), v % 2 == 1);
     }
-    for (const auto& f : fs::directory_iterator(dir.dir()))
+    for (const auto& f : fs::directory_iterator(dir.path()))
         EXPECT_EQ(f.path().string().find(".corrupt-"), std::string::npos) << f.path();
 }
 
 std::string garbage(size_t size) {
     std::string g(size, '\0');
     uint32_t x = 12345;
-    for (char& c : g) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    for (char& c : g)
+        c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
     return g;
 }
 
@@ -347,8 +386,9 @@ TEST(PrefsRecovery, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
             p->setInt("fresh", 1);
         }
         std::vector<fs::path> moved;
-        for (const auto& f : fs::directory_iterator(dir.dir()))
-            if (f.path().filename().string().starts_with("prefs.db.corrupt-")) moved.push_back(f);
+        for (const auto& f : fs::directory_iterator(dir.path()))
+            if (f.path().filename().string().starts_with("prefs.db.corrupt-"))
+                moved.push_back(f);
         ASSERT_FALSE(moved.empty());
         std::sort(moved.begin(), moved.end());
         EXPECT_EQ(readFile(moved[0].string()), damaged);
@@ -378,6 +418,26 @@ TEST(PrefsRecovery, UnwritableLocationRunsInMemoryAndSaysSo) {
         p->flush();
         EXPECT_EQ(p->getFloat("volume"), 0.5f);
     }
+}
+
+TEST(PrefsRecovery, SecondRunningCopyRunsInMemoryAndSaysSo) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    QuietLog log;
+    auto first = Prefs::open(path, log);
+    first->setInt("a", 1);
+    first->flush();
+
+    testing::internal::CaptureStderr();
+    auto second = Prefs::open(path, log);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(second->persistent());
+    EXPECT_EQ(log.count("another running copy"), 1);
+    EXPECT_NE(stderrText.find("cannot save preferences to " + path), std::string::npos);
+    second->setInt("a", 2);
+    second.reset();
+    first.reset();
+    EXPECT_EQ(Prefs::open(path, log)->getInt("a"), 1);
 }
 
 TEST(PrefsPath, FollowsXdgDataHomeThenHome) {

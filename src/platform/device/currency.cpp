@@ -26,40 +26,49 @@ std::optional<icu::number::LocalizedNumberFormatter> makeFormatter(const std::st
     // A bare language ("en") has no currency of its own; its likely region does.
     icu::Locale region = locale;
     region.addLikelySubtags(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     UChar iso[4] = {};
     ucurr_forLocale(region.getName(), iso, 4, &status);
     if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING || iso[0] == 0)
         return std::nullopt;
     icu::CurrencyUnit currency(iso, status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     auto formatter = icu::number::NumberFormatter::withLocale(locale)
                          .unit(currency)
                          .precision(icu::number::Precision::integer())
                          .roundingMode(UNUM_ROUND_HALFUP); // ties away from zero
     // Probe once so a formatter that can't format is caught here, not in a frame.
     formatter.formatDouble(0.0, status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return formatter;
 }
 
 } // namespace
 
 std::string cultureFromLocale(const char* langEnv) {
-    if (!langEnv) return kDefaultCulture;
+    if (!langEnv)
+        return kDefaultCulture;
     std::string_view lang(langEnv);
     lang = lang.substr(0, lang.find_first_of(".@")); // drop ".UTF-8" and "@euro"
-    if (lang.empty() || lang == "C" || lang == "POSIX") return kDefaultCulture;
+    if (lang.empty() || lang == "C" || lang == "POSIX")
+        return kDefaultCulture;
     std::string culture;
     for (char c : lang) {
-        if (c == '_') c = '-';
-        if (c != '-' && !std::isalnum(static_cast<unsigned char>(c))) return kDefaultCulture;
+        if (c == '_')
+            c = '-';
+        if (c != '-' && !std::isalnum(static_cast<unsigned char>(c)))
+            return kDefaultCulture;
         culture += c;
     }
     return culture;
 }
 
-std::string cultureFromEnvironment() { return cultureFromLocale(std::getenv("LANG")); }
+std::string cultureFromEnvironment() {
+    return cultureFromLocale(std::getenv("LANG"));
+}
 
 struct CurrencyFormatter::Impl {
     std::string culture;
@@ -75,11 +84,11 @@ CurrencyFormatter::CurrencyFormatter(std::string culture) {
     // pt-BR ships in ICU's own data; should even that fail, the bare formatter still
     // prints the number.
     impl_ = std::make_unique<Impl>(
-        Impl{std::move(culture), formatter ? std::move(*formatter)
-                                           : icu::number::NumberFormatter::withLocale(
-                                                 icu::Locale::getRoot())
-                                                 .precision(icu::number::Precision::integer())
-                                                 .roundingMode(UNUM_ROUND_HALFUP)});
+        Impl{std::move(culture),
+             formatter ? std::move(*formatter)
+                       : icu::number::NumberFormatter::withLocale(icu::Locale::getRoot())
+                             .precision(icu::number::Precision::integer())
+                             .roundingMode(UNUM_ROUND_HALFUP)});
 }
 
 CurrencyFormatter::~CurrencyFormatter() = default;
@@ -99,6 +108,8 @@ std::string CurrencyFormatter::format(double value) const {
     return out;
 }
 
-const std::string& CurrencyFormatter::culture() const { return impl_->culture; }
+const std::string& CurrencyFormatter::culture() const {
+    return impl_->culture;
+}
 
 } // namespace tg

@@ -25,10 +25,9 @@ constexpr double kCommitInterval = 0.2;
 // Auto-checkpointing is off so fsyncs don't land in a random frame; flush() checkpoints,
 // and this cap keeps the WAL small if the game never flushes.
 constexpr int kWalCheckpointFrames = 1000;
-constexpr int kOpenBusyMs = 1000;
-// Short while playing: a second instance holding the lock must not stall a frame, the
-// next cadence tick retries.
-constexpr int kCommitBusyMs = 5;
+constexpr int kOpenBusyMs = 500; // time for a copy that is quitting to let go
+// Rows per upsert statement: one step for a frame's worth of axes instead of sixteen.
+constexpr int kBatchRows = 16;
 
 struct Slot {
     Prefs::Type type = Prefs::Type::Int;
@@ -40,7 +39,9 @@ struct Slot {
 };
 using Map = std::unordered_map<std::string, Slot>;
 
-constexpr int typeCode(Prefs::Type t) { return static_cast<int>(t); }
+constexpr int typeCode(Prefs::Type t) {
+    return static_cast<int>(t);
+}
 
 enum class OpenResult { Ok, Corrupt, Unwritable };
 
@@ -62,10 +63,12 @@ struct Prefs::Impl {
     sqlite3_stmt* commitTx = nullptr;
     sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* upsertBatch = nullptr; // kBatchRows rows in one statement
     sqlite3_stmt* remove = nullptr;
 
     Map map;
     std::vector<Map::value_type*> dirty; // node pointers survive rehashing
+    std::vector<Map::value_type*> batch;
     double lastCommit = -std::numeric_limits<double>::infinity();
     double lastFrame = -std::numeric_limits<double>::infinity();
     bool failing = false; // a failed commit was logged; stay quiet until one succeeds
@@ -97,7 +100,7 @@ struct Prefs::Impl {
     bool commit();
     void settle();
     void checkpoint();
-    int bindAndStep(Map::value_type& e);
+    int writeRows();
 
     static int walHook(void* self, sqlite3*, const char*, int frames) {
         static_cast<Impl*>(self)->walFrames = frames;
@@ -117,22 +120,34 @@ int step(sqlite3_stmt* st) {
 int exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK)
+        return rc;
     rc = sqlite3_step(st);
     if (rc == SQLITE_ROW && firstValue) {
         const unsigned char* t = sqlite3_column_text(st, 0);
         *firstValue = t ? reinterpret_cast<const char*>(t) : "";
     }
-    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(st);
     sqlite3_finalize(st);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The statement text is fixed at open; keys and values only ever travel as bound parameters.
+std::string upsertSql(int rows) {
+    std::string sql = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?, ?, ?)";
+    for (int r = 1; r < rows; ++r)
+        sql += ", (?, ?, ?)";
+    return sql;
+}
+
 std::string corruptName(const std::string& path) {
-    std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string base =
+        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string name = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(name, ec); ++n)
+        name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -146,8 +161,10 @@ bool moveAside(const std::string& path, const std::string& target, std::string& 
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::string side = path + suffix;
-        if (fs::exists(side, ec)) fs::rename(side, target + suffix, ec);
-        if (ec) fs::remove(side, ec); // a stale WAL must not be replayed into the fresh store
+        if (fs::exists(side, ec))
+            fs::rename(side, target + suffix, ec);
+        if (ec)
+            fs::remove(side, ec); // a stale WAL must not be replayed into the fresh store
     }
     return true;
 }
@@ -161,7 +178,8 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     }
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directories(parent, ec);
+    if (!parent.empty())
+        fs::create_directories(parent, ec);
     if (ec) {
         why = "cannot create folder " + parent.string() + ": " + ec.message();
         return OpenResult::Unwritable;
@@ -170,9 +188,9 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
         why = "it is a folder";
         return OpenResult::Unwritable;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         close();
@@ -188,15 +206,25 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     OpenResult result = OpenResult::Ok;
     std::string check;
     const auto failed = [&](int code) {
-        if (code == SQLITE_OK) return false;
-        why = sqlite3_errmsg(db);
+        if (code == SQLITE_OK)
+            return false;
+        why = code == SQLITE_BUSY ? "another running copy of the game has it open"
+                                  : sqlite3_errmsg(db);
         result = isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unwritable;
         return true;
     };
-    if (failed(exec(db, "PRAGMA page_size=1024")) || failed(exec(db, "PRAGMA journal_mode=WAL")) ||
-        failed(exec(db, "PRAGMA synchronous=NORMAL")) ||
-        failed(exec(db, "PRAGMA wal_autocheckpoint=0")) ||
-        failed(exec(db, "PRAGMA quick_check", &check))) {
+    // One game owns its store: exclusive locking spares the per-commit file locks, which
+    // are a third of a commit's cost. Small pages keep a frame's worth of axes to one
+    // short WAL write (it applies only when the file is created).
+    for (const char* pragma :
+         {"PRAGMA locking_mode=EXCLUSIVE", "PRAGMA page_size=1024", "PRAGMA journal_mode=WAL",
+          "PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"}) {
+        if (failed(exec(db, pragma))) {
+            close();
+            return result;
+        }
+    }
+    if (failed(exec(db, "PRAGMA quick_check", &check))) {
         close();
         return result;
     }
@@ -217,14 +245,12 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
         return !failed(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr));
     };
     if (!prepare("BEGIN IMMEDIATE", &begin) || !prepare("COMMIT", &commitTx) ||
-        !prepare("ROLLBACK", &rollback) ||
-        !prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
-                 &upsert) ||
+        !prepare("ROLLBACK", &rollback) || !prepare(upsertSql(1).c_str(), &upsert) ||
+        !prepare(upsertSql(kBatchRows).c_str(), &upsertBatch) ||
         !prepare("DELETE FROM prefs WHERE key = ?1", &remove)) {
         close();
         return result;
     }
-    sqlite3_busy_timeout(db, kCommitBusyMs);
     sqlite3_wal_hook(db, walHook, this);
     return OpenResult::Ok;
 }
@@ -244,9 +270,10 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result) {
                 s.i = sqlite3_column_int(st, 2);
             } else if (type == typeCode(Type::Float)) {
                 s.type = Type::Float;
-                s.f = sqlite3_column_type(st, 2) == SQLITE_FLOAT // typed in by hand
-                          ? static_cast<float>(sqlite3_column_double(st, 2))
-                          : std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(st, 2)));
+                s.f =
+                    sqlite3_column_type(st, 2) == SQLITE_FLOAT // typed in by hand
+                        ? static_cast<float>(sqlite3_column_double(st, 2))
+                        : std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(st, 2)));
             } else if (type == typeCode(Type::String)) {
                 s.type = Type::String;
                 const char* v = static_cast<const char*>(sqlite3_column_blob(st, 2));
@@ -256,16 +283,18 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result) {
                 continue;
             }
             const char* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
-            map.insert_or_assign(std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0))),
-                                 std::move(s));
+            map.insert_or_assign(
+                std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0))),
+                std::move(s));
         }
     }
-    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE)
+        why = sqlite3_errmsg(db);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         // A table we can't read as ours counts as damage: set it aside rather than lose it.
-        result = isCorruption(rc) || rc == SQLITE_ERROR ? OpenResult::Corrupt
-                                                        : OpenResult::Unwritable;
+        result =
+            isCorruption(rc) || rc == SQLITE_ERROR ? OpenResult::Corrupt : OpenResult::Unwritable;
         map.clear();
         return false;
     }
@@ -275,37 +304,67 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result) {
 }
 
 void Prefs::Impl::close() {
-    for (sqlite3_stmt** st : {&begin, &commitTx, &rollback, &upsert, &remove}) {
+    for (sqlite3_stmt** st : {&begin, &commitTx, &rollback, &upsert, &upsertBatch, &remove}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
-    if (db) sqlite3_close(db);
+    if (db)
+        sqlite3_close(db);
     db = nullptr;
 }
 
-int Prefs::Impl::bindAndStep(Map::value_type& e) {
-    const std::string& key = e.first;
-    const Slot& s = e.second;
-    sqlite3_stmt* st = s.present ? upsert : remove;
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (s.present) {
-        sqlite3_bind_int(st, 2, typeCode(s.type));
-        switch (s.type) {
-        case Type::Int: sqlite3_bind_int(st, 3, s.i); break;
-        case Type::Float: sqlite3_bind_int64(st, 3, std::bit_cast<uint32_t>(s.f)); break;
-        case Type::String:
-            sqlite3_bind_text(st, 3, s.s.data(), static_cast<int>(s.s.size()), SQLITE_STATIC);
-            break;
-        }
+namespace {
+
+void bindRow(sqlite3_stmt* st, int first, const std::string& key, const Slot& s) {
+    sqlite3_bind_text(st, first, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(st, first + 1, typeCode(s.type));
+    switch (s.type) {
+    case Prefs::Type::Int:
+        sqlite3_bind_int(st, first + 2, s.i);
+        break;
+    case Prefs::Type::Float:
+        sqlite3_bind_int64(st, first + 2, std::bit_cast<uint32_t>(s.f));
+        break;
+    case Prefs::Type::String:
+        sqlite3_bind_text(st, first + 2, s.s.data(), static_cast<int>(s.s.size()), SQLITE_STATIC);
+        break;
     }
-    return step(st);
+}
+
+} // namespace
+
+// Every dirty key at most once, so the order of the statements doesn't matter.
+int Prefs::Impl::writeRows() {
+    batch.clear();
+    for (Map::value_type* e : dirty) {
+        int rc = SQLITE_OK;
+        if (!e->second.present) {
+            sqlite3_bind_text(remove, 1, e->first.data(), static_cast<int>(e->first.size()),
+                              SQLITE_STATIC);
+            rc = step(remove);
+        } else if (batch.push_back(e); batch.size() == kBatchRows) {
+            for (int r = 0; r < kBatchRows; ++r)
+                bindRow(upsertBatch, 3 * r + 1, batch[r]->first, batch[r]->second);
+            rc = step(upsertBatch);
+            batch.clear();
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    for (Map::value_type* e : batch) {
+        bindRow(upsert, 1, e->first, e->second);
+        if (int rc = step(upsert); rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
 }
 
 // Marks everything committed and drops the tombstones of deleted keys.
 void Prefs::Impl::settle() {
     for (Map::value_type* e : dirty) {
         e->second.dirty = false;
-        if (!e->second.present) map.erase(map.find(e->first));
+        if (!e->second.present)
+            map.erase(map.find(e->first));
     }
     dirty.clear();
 }
@@ -316,32 +375,38 @@ bool Prefs::Impl::commit() {
         return true;
     }
     int rc = step(begin);
-    for (size_t n = 0; rc == SQLITE_OK && n < dirty.size(); ++n) rc = bindAndStep(*dirty[n]);
-    if (rc == SQLITE_OK) rc = step(commitTx);
+    if (rc == SQLITE_OK)
+        rc = writeRows();
+    if (rc == SQLITE_OK)
+        rc = step(commitTx);
     if (rc != SQLITE_OK) {
         std::string why = sqlite3_errmsg(db);
-        if (!sqlite3_get_autocommit(db)) step(rollback);
+        if (!sqlite3_get_autocommit(db))
+            step(rollback);
         if (!failing)
             log.warn("prefs: could not save " + std::to_string(dirty.size()) + " changed keys to " +
                      path + " (" + why + "); keeping them in memory and retrying");
         failing = true;
         return false;
     }
-    if (failing) log.info("prefs: saving to " + path + " works again");
+    if (failing)
+        log.info("prefs: saving to " + path + " works again");
     failing = false;
     settle();
     return true;
 }
 
 void Prefs::Impl::checkpoint() {
-    if (db && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                        nullptr) == SQLITE_OK)
+    if (db && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+                  SQLITE_OK)
         walFrames = 0;
 }
 
 Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Prefs::~Prefs() { flush(); }
+Prefs::~Prefs() {
+    flush();
+}
 
 std::unique_ptr<Prefs> Prefs::open(const std::string& path, Log& log) {
     auto impl = std::make_unique<Impl>(log, path);
@@ -374,7 +439,9 @@ std::unique_ptr<Prefs> Prefs::inMemory(Log& log) {
     return std::unique_ptr<Prefs>(new Prefs(std::make_unique<Impl>(log, "")));
 }
 
-bool Prefs::hasKey(const std::string& key) const { return impl_->find(key) != nullptr; }
+bool Prefs::hasKey(const std::string& key) const {
+    return impl_->find(key) != nullptr;
+}
 
 int Prefs::getInt(const std::string& key) const {
     const Slot* s = impl_->find(key);
@@ -395,7 +462,8 @@ std::string Prefs::getString(const std::string& key) const {
 void Prefs::setInt(const std::string& key, int v) {
     auto& e = impl_->slot(key);
     Slot& s = e.second;
-    if (s.present && s.type == Type::Int && s.i == v) return;
+    if (s.present && s.type == Type::Int && s.i == v)
+        return;
     s.type = Type::Int;
     s.i = v;
     s.s.clear();
@@ -417,7 +485,8 @@ void Prefs::setFloat(const std::string& key, float v) {
 void Prefs::setString(const std::string& key, const std::string& v) {
     auto& e = impl_->slot(key);
     Slot& s = e.second;
-    if (s.present && s.type == Type::String && s.s == v) return;
+    if (s.present && s.type == Type::String && s.s == v)
+        return;
     s.type = Type::String;
     s.s = v;
     impl_->stored(e);
@@ -425,7 +494,8 @@ void Prefs::setString(const std::string& key, const std::string& v) {
 
 void Prefs::deleteKey(const std::string& key) {
     auto it = impl_->map.find(key);
-    if (it == impl_->map.end() || !it->second.present) return;
+    if (it == impl_->map.end() || !it->second.present)
+        return;
     it->second.present = false;
     it->second.s.clear();
     impl_->markDirty(*it);
@@ -434,10 +504,13 @@ void Prefs::deleteKey(const std::string& key) {
 void Prefs::endFrame(double now) {
     Impl& m = *impl_;
     m.lastFrame = now;
-    if (m.dirty.empty()) return;
-    if (now >= m.lastCommit && now - m.lastCommit < kCommitInterval) return;
+    if (m.dirty.empty())
+        return;
+    if (now >= m.lastCommit && now - m.lastCommit < kCommitInterval)
+        return;
     m.lastCommit = now; // a failed commit also waits for the next tick before retrying
-    if (m.commit() && m.walFrames >= kWalCheckpointFrames) m.checkpoint();
+    if (m.commit() && m.walFrames >= kWalCheckpointFrames)
+        m.checkpoint();
 }
 
 void Prefs::flush() {
@@ -446,34 +519,41 @@ void Prefs::flush() {
         m.lastCommit = m.lastFrame;
         m.commit();
     }
-    if (m.walFrames > 0) m.checkpoint();
+    if (m.walFrames > 0)
+        m.checkpoint();
 }
 
-bool Prefs::persistent() const { return impl_->db != nullptr; }
+bool Prefs::persistent() const {
+    return impl_->db != nullptr;
+}
 
-const std::string& Prefs::path() const { return impl_->path; }
+const std::string& Prefs::path() const {
+    return impl_->path;
+}
 
 std::vector<Prefs::Entry> Prefs::entries() const {
     std::vector<Entry> out;
     out.reserve(impl_->map.size());
     for (const auto& [key, s] : impl_->map)
-        if (s.present) out.push_back({key, s.type, s.i, s.f, s.s});
-    std::sort(out.begin(), out.end(),
-              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        if (s.present)
+            out.push_back({key, s.type, s.i, s.f, s.s});
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return out;
 }
 
 std::string defaultPrefsPath() {
     // XDG says relative values are to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "truckgame" / "prefs.db").string();
+    if (xdg && xdg[0] == '/')
+        return (fs::path(xdg) / "truckgame" / "prefs.db").string();
     std::string home;
     if (const char* h = std::getenv("HOME"); h && h[0]) {
         home = h;
     } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
         home = pw->pw_dir;
     }
-    if (home.empty()) return "prefs.db";
+    if (home.empty())
+        return "prefs.db";
     return (fs::path(home) / ".local" / "share" / "truckgame" / "prefs.db").string();
 }
 

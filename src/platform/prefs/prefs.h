@@ -46,7 +46,7 @@ public:
     void flush(); // commit now: quit, suspend and scene change call this
 
     bool persistent() const;
-    const std::string& path() const; // "" for inMemory()
+    const std::string& path() const;    // "" for inMemory()
     std::vector<Entry> entries() const; // every key, sorted by key (for --print-prefs)
 
 private:
