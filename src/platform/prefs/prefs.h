@@ -23,7 +23,8 @@ public:
     // Opens (creating folders as needed) the store file. A corrupt file is moved aside
     // (renamed to "<path>.corrupt-<unix seconds>") with a log line and a fresh store starts.
     // A folder/file that cannot be written gives a clear message on stderr and in the log,
-    // and the store runs in memory only (persistent() == false).
+    // and the store runs in memory only (persistent() == false). The store holds its file
+    // exclusively while open, so a second running copy of the game gets that too.
     static std::unique_ptr<Prefs> open(const std::string& path, Log& log);
     static std::unique_ptr<Prefs> inMemory(Log& log);
     ~Prefs(); // flushes
