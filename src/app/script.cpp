@@ -2,9 +2,9 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/files.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 
@@ -89,15 +89,13 @@ Script parseScript(const std::string& text, const std::string& file) {
 }
 
 Script loadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         Script s;
         s.error = path + ": cannot be read";
         return s;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), path);
+    return parseScript(*text, path);
 }
 
 void ScriptPlayer::beforeFrame(World& world) {

@@ -1,10 +1,9 @@
 // Reads scene files in two passes: create every object, then read fields and references.
 #include "platform/scene/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/core/files.h"
 #include "platform/core/world.h"
 
 namespace tg {
@@ -191,24 +190,29 @@ BuiltScene buildScene(World& world, const Json& doc, const std::string& file) {
     return Builder(world, file).build(doc);
 }
 
-BuiltScene buildSceneFile(World& world, const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        BuiltScene out;
+ParsedScene readSceneFile(const std::string& path) {
+    ParsedScene out;
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         out.error = path + ": cannot be read";
         return out;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
     try {
-        doc = Json::parse(text.str());
+        out.doc = Json::parse(*text);
     } catch (const Json::parse_error& e) {
-        BuiltScene out;
         out.error = path + ": not valid JSON (" + e.what() + ")";
+    }
+    return out;
+}
+
+BuiltScene buildSceneFile(World& world, const std::string& path) {
+    ParsedScene parsed = readSceneFile(path);
+    if (!parsed.error.empty()) {
+        BuiltScene out;
+        out.error = parsed.error;
         return out;
     }
-    return buildScene(world, doc, path);
+    return buildScene(world, parsed.doc, path);
 }
 
 std::string checkSceneFile(const Registry& registry, const std::string& path) {

@@ -21,6 +21,12 @@ struct BuiltScene {
 // Builds every object without touching the world's live objects: a broken
 // file leaves nothing behind.
 BuiltScene buildScene(World& world, const Json& doc, const std::string& file);
+
+struct ParsedScene {
+    Json doc;
+    std::string error;
+};
+ParsedScene readSceneFile(const std::string& path);
 BuiltScene buildSceneFile(World& world, const std::string& path);
 
 // Validates a file as a scene load would; empty when fine.

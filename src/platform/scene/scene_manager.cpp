@@ -1,9 +1,6 @@
 // Scene switching: the old scene goes, persistent objects stay, the new one wakes.
 #include "platform/scene/scene_manager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/world.h"
 
 namespace tg {
@@ -62,15 +59,13 @@ void SceneManager::beginFrame(World&) {
     // One stage a frame, so a loading screen sees the progress move.
     switch (asyncStage_++) {
     case 0: {
-        std::ifstream in(pathOf(async_->scene));
-        std::stringstream text;
-        text << in.rdbuf();
-        asyncDoc_ = std::make_unique<Json>(Json::parse(text.str(), nullptr, false));
+        ParsedScene parsed = readSceneFile(pathOf(async_->scene));
         async_->progress = 0.45f;
-        if (!in || asyncDoc_->is_discarded()) {
-            world_.log().warn("scene not loaded: " + pathOf(async_->scene) + ": cannot be read as JSON");
+        if (!parsed.error.empty()) {
+            world_.log().warn("scene not loaded: " + parsed.error);
             async_->failed = async_->isDone = true;
         }
+        asyncDoc_ = std::make_unique<Json>(std::move(parsed.doc));
         break;
     }
     case 1:
