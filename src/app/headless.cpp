@@ -8,6 +8,7 @@
 
 #include "app/game_types.h"
 #include "app/script.h"
+#include "navigation/pack_gps.h"
 #include "platform/engine/engine.h"
 
 namespace tg {
@@ -75,10 +76,20 @@ int runHeadless(const Options& o, std::ostream& out) {
     return 0;
 }
 
-int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
-    Registry registry;
+static void registerAllTypes(Registry& registry) {
     registerEngineTypes(registry);
     registerGameTypes(registry);
+}
+
+int packGps(const std::string& sceneFile, std::ostream& out) {
+    Registry registry;
+    registerAllTypes(registry);
+    return packGpsScene(registry, sceneFile, out);
+}
+
+int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
+    Registry registry;
+    registerAllTypes(registry);
     int broken = 0;
     for (const std::string& f : files) {
         std::string err = checkSceneFile(registry, f);

@@ -18,6 +18,8 @@ std::unique_ptr<Engine> makeEngine(const Options& o, bool echoLog = true);
 int runHeadless(const Options& o, std::ostream& out);
 // --check: every message, exit code 2 when any file is broken.
 int checkScenes(const std::vector<std::string>& files, std::ostream& out);
+// --pack-gps: rebuilds a scene's stored road graph from its editing points.
+int packGps(const std::string& sceneFile, std::ostream& out);
 void printPrefs(Engine& engine, std::ostream& out);
 
 } // namespace tg

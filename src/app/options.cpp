@@ -10,7 +10,8 @@ const char* usageText() {
     return "usage: truckgame [--headless] [--scene NAME|FILE] [--script FILE] [--seconds N] [--dt S]\n"
            "                 [--prefs PATH] [--seed N] [--print-prefs] [--assets DIR]\n"
            "                 [--screenshot FILE --at SECONDS]\n"
-           "       truckgame --check FILE...\n";
+           "       truckgame --check FILE...\n"
+           "       truckgame --pack-gps SCENE_FILE\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -38,6 +39,7 @@ Options parseOptions(int argc, char** argv) {
         else if (a == "--script") { if (auto t = need(i, "--script")) o.script = t; }
         else if (a == "--prefs") { if (auto t = need(i, "--prefs")) o.prefs = t; }
         else if (a == "--assets") { if (auto t = need(i, "--assets")) o.assets = t; }
+        else if (a == "--pack-gps") { if (auto t = need(i, "--pack-gps")) o.packGps = t; }
         else if (a == "--screenshot") { if (auto t = need(i, "--screenshot")) o.screenshot = t; }
         else if (a == "--seconds") { number(need(i, "--seconds"), "--seconds", o.seconds); }
         else if (a == "--at") { number(need(i, "--at"), "--at", o.screenshotAt); }

@@ -17,6 +17,7 @@ struct Options {
     bool printPrefs = false;
     std::string assets;
     std::vector<std::string> check; // --check FILE...
+    std::string packGps;            // --pack-gps SCENE_FILE
     std::string screenshot;
     double screenshotAt = 0;
     bool help = false;

@@ -75,6 +75,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<const TypeInfo*> bases;
+    // Runs once every field of a scene file is read; throws SceneError to refuse the file.
+    std::function<void(const Object&)> check;
 
     const FieldInfo* field(const std::string& n) const;
     const OperationInfo* operation(const std::string& n) const;
@@ -301,6 +303,13 @@ public:
     }
     TypeBuilder& add(const std::string& name, ArgKind arg, std::function<void(Object&, const Value&)> call) {
         info_.operations.push_back({name, arg, std::move(call)});
+        return *this;
+    }
+
+    // A rule across fields or objects, checked when a scene file loads; `where` of the
+    // SceneError it throws is the field path ("points[2].neighbours[0]").
+    TypeBuilder& check(std::function<void(const T&)> rule) {
+        info_.check = [rule = std::move(rule)](const Object& o) { rule(static_cast<const T&>(o)); };
         return *this;
     }
 

@@ -1,6 +1,19 @@
-// Physics types for the registry.
+// Physics types for the registry: the collider base first, so the others can inherit its fields.
 #include "platform/physics/register.h"
 
+#include "platform/core/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/vehicle_controller.h"
+
 namespace tg {
-void registerPhysicsTypes(Registry&) {}
+void registerPhysicsTypes(Registry& r) {
+    Collider::registerType(r);
+    BoxCollider::registerType(r);
+    SphereCollider::registerType(r);
+    CapsuleCollider::registerType(r);
+    GroundCollider::registerType(r);
+    Rigidbody::registerType(r);
+    VehicleController::registerType(r);
+}
 } // namespace tg

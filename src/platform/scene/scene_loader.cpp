@@ -36,6 +36,8 @@ public:
             linkParents(templates);
             readFields(objects);
             readFields(templates);
+            checkAll(objects);
+            checkAll(templates);
         } catch (const Failure& f) {
             out = {};
             out.error = file_ + ": ";
@@ -155,6 +157,22 @@ private:
                     } catch (const Json::exception& e) {
                         fail(id, field, e.what());
                     }
+                }
+            }
+        }
+    }
+
+    // Rules that need the whole scene read first (links between objects).
+    void checkAll(const Json& list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string id = idOf(list[i], i);
+            for (auto& c : byId_.at(id)->components()) {
+                const TypeInfo* info = c->type();
+                if (!info || !info->check) continue;
+                try {
+                    info->check(*c);
+                } catch (const SceneError& e) {
+                    fail(id, info->name + (e.where.empty() ? "" : "." + e.where), e.what());
                 }
             }
         }

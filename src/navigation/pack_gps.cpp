@@ -1,0 +1,153 @@
+// Packs authored road points into the GPS objects of a scene file.
+#include "navigation/pack_gps.h"
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+#include "navigation/gps.h"
+#include "platform/core/files.h"
+#include "platform/scene/scene_loader.h"
+
+using namespace tg;
+
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+constexpr size_t kLineWidth = 100;
+
+// One line, spaced as the hand-written scenes are: {"a": [1, 2]}.
+std::string flat(const OrderedJson& j) {
+    if (!j.is_structured())
+        return j.dump();
+    std::string out = j.is_object() ? "{" : "[";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it != j.begin())
+            out += ", ";
+        if (j.is_object())
+            out += OrderedJson(it.key()).dump() + ": ";
+        out += flat(*it);
+    }
+    return out + (j.is_object() ? "}" : "]");
+}
+
+// Short lists and objects stay on one line, longer ones get a line an entry.
+void writeJson(std::ostream& out, const OrderedJson& j, int indent) {
+    std::string line = flat(j);
+    if (!j.is_structured() || j.empty() || line.size() + indent <= kLineWidth) {
+        out << line;
+        return;
+    }
+    std::string pad(indent + 2, ' ');
+    bool isObject = j.is_object();
+    out << (isObject ? "{\n" : "[\n");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        out << (it == j.begin() ? "" : ",\n") << pad;
+        if (isObject)
+            out << OrderedJson(it.key()).dump() << ": ";
+        writeJson(out, *it, indent + 2);
+    }
+    out << "\n" << std::string(indent, ' ') << (isObject ? "}" : "]");
+}
+
+// The stored points with their fields in the order the record declares them.
+OrderedJson inFieldOrder(const Json& points, const TypeInfo& point) {
+    OrderedJson out = OrderedJson::array();
+    for (const Json& p : points) {
+        OrderedJson o = OrderedJson::object();
+        for (const FieldInfo& f : point.fields)
+            o[f.name] = OrderedJson::parse(p.at(f.name).dump());
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+// Whole or not at all: a new file is moved over the old one.
+bool writeFileAtomically(const std::string& path, const OrderedJson& doc) {
+    std::string temp = path + ".packing";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        writeJson(out, doc, 0);
+        out << "\n";
+        if (!out.flush())
+            return false;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+bool isGps(const Json& component) {
+    return component.is_object() && component.value("type", "") == "GPS";
+}
+
+} // namespace
+
+int packGpsScene(const Registry& registry, const std::string& sceneFile, std::ostream& err) {
+    std::optional<std::string> text = readTextFile(sceneFile);
+    if (!text) {
+        err << sceneFile << ": cannot be read\n";
+        return 2;
+    }
+    Json doc;
+    OrderedJson written;
+    try {
+        doc = Json::parse(*text);
+        written = OrderedJson::parse(*text);
+    } catch (const Json::parse_error& e) {
+        err << sceneFile << ": not valid JSON (" << e.what() << ")\n";
+        return 2;
+    }
+
+    // The stored graphs are about to be rebuilt: stale links in them must not stop the load.
+    const char* lists[] = {"objects", "templates"};
+    for (const char* list : lists)
+        if (doc.contains(list) && doc[list].is_array())
+            for (Json& o : doc[list])
+                if (o.is_object() && o.contains("components") && o["components"].is_array())
+                    for (Json& c : o["components"])
+                        if (isGps(c))
+                            c.erase("points");
+
+    World scratch(registry);
+    scratch.log().setEcho(false);
+    BuiltScene built = buildScene(scratch, doc, sceneFile);
+    if (!built.ok()) {
+        err << built.error << "\n";
+        return 2;
+    }
+
+    int packed = 0;
+    for (const char* list : lists) {
+        const auto& objects = std::string(list) == "objects" ? built.objects : built.templates;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const Json& o = doc[list][i];
+            if (!o.contains("components"))
+                continue;
+            for (size_t k = 0; k < o["components"].size(); ++k) {
+                if (!isGps(o["components"][k]))
+                    continue;
+                // Component k of the file is the one after the transform and k others.
+                auto* gps = static_cast<GPS*>(objects[i]->components()[k + 1].get());
+                if (std::string problem = gps->LoadGPSData(); !problem.empty()) {
+                    err << sceneFile << ": object \"" << o["id"].get<std::string>()
+                        << "\": " << problem << "\n";
+                    return 2;
+                }
+                Json fields = writeComponentFields(registry, *gps,
+                                                   [](const Object*) { return std::string(); });
+                written[list][i]["components"][k]["points"] =
+                    inFieldOrder(fields["points"], *registry.find(typeid(Point)));
+                ++packed;
+            }
+        }
+    }
+    if (packed == 0) {
+        err << sceneFile << ": no GPS object to pack\n";
+        return 2;
+    }
+    if (!writeFileAtomically(sceneFile, written)) {
+        err << sceneFile << ": cannot be written\n";
+        return 2;
+    }
+    return 0;
+}

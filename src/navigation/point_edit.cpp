@@ -1,0 +1,22 @@
+// The authored road point's one rule.
+#include "navigation/point_edit.h"
+
+#include <algorithm>
+
+#include "navigation/gps.h"
+
+using namespace tg;
+
+void PointEdit::checkIndex(const PointEdit& point) {
+    Transform* pai = point.transform().parent();
+    if (!pai || !pai->getComponent<GPS>())
+        return;
+    const auto& irmaos = pai->children();
+    auto place = std::find(irmaos.begin(), irmaos.end(), &point.transform()) - irmaos.begin();
+    if (place == point.index)
+        return;
+    throw SceneError("point \"" + point.gameObject()->name + "\" has index " +
+                         std::to_string(point.index) + " but is child " + std::to_string(place) +
+                         " of \"" + pai->gameObject()->name + "\"",
+                     "index");
+}
