@@ -1,11 +1,21 @@
 // Engine assembly and the store's commit cadence.
 #include "platform/engine/engine.h"
 
-#include "platform/device/currency.h"
+#include <filesystem>
+
+#include "platform/audio/audio.h"
 #include "platform/audio/register.h"
+#include "platform/device/currency.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/register.h"
+#include "platform/render/assets.h"
+#include "platform/render/gl_renderer.h"
 #include "platform/render/register.h"
+#include "platform/render/window.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/register.h"
+#include "platform/ui/widget_painter.h"
 
 namespace tg {
 
@@ -51,6 +61,74 @@ Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
     world_->setService(scenes_);
     world_->addSystem(scenes_.get());
     world_->addSystem(cadence_.get());
+
+    // Steps in the fixed steps, right after the behaviours' FixedUpdate.
+    physics_ = std::make_shared<Physics>();
+    world_->setService(physics_);
+    world_->addSystem(physics_.get());
+
+    addMediaServices(options);
+}
+
+// Assets, sound, widgets and drawing: silent and headless until a window and a sound card are opened.
+void Engine::addMediaServices(const EngineOptions& options) {
+    std::string assetsDir = options.assetsDir;
+    if (assetsDir.empty() && !options.scenesDir.empty()) {
+        std::filesystem::path scenes = std::filesystem::path(options.scenesDir).lexically_normal();
+        if (scenes.filename().empty()) scenes = scenes.parent_path(); // "assets/scenes/"
+        assetsDir = scenes.parent_path().string();
+    }
+    assets_ = std::make_shared<Assets>(assetsDir);
+    world_->setService(assets_);
+    audio_ = std::make_shared<Audio>(assetsDir.empty() ? "" : assetsDir + "/sounds");
+    world_->setService(audio_);
+    clipboard_ = std::make_shared<Clipboard>();
+    world_->setService(clipboard_);
+    widgets_ = std::make_shared<WidgetEvents>();
+    world_->setService(widgets_);
+    renderer_ = std::make_shared<Renderer>();
+    world_->setService(renderer_);
+    world_->addSystem(widgets_.get());
+    world_->addSystem(audio_.get());
+    world_->addSystem(renderer_.get());
+}
+
+std::string Engine::openWindow(const WindowOptions& options) {
+    if (window_) return "";
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(options, error);
+    if (!window) return error;
+    std::shared_ptr<Renderer> gl;
+    try {
+        gl = std::make_shared<GlRenderer>(*window);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    gl->setQualityLevel(renderer_->qualityLevel());
+    WidgetEvents* widgets = widgets_.get();
+    gl->overlay = [widgets](World& w, UiBatch& batch) { paintWidgets(w, batch, widgets); };
+    world_->removeSystem(renderer_.get());
+    window_ = std::move(window);
+    renderer_ = gl;
+    world_->setService(renderer_);
+    world_->addSystem(renderer_.get());
+    Window* win = window_.get();
+    clipboard_->read = [win] { return win->clipboardText(); };
+    widgets_->onTextInput = [win](bool on) { win->setTextInput(on); };
+    return "";
+}
+
+std::string Engine::openAudioDevice() {
+    std::string error;
+    return audio_->openDevice(error) ? "" : error;
+}
+
+void Engine::frame(float dt) {
+    if (window_ && window_->width() > 0 && window_->height() > 0) {
+        device_->screenWidth = window_->width();
+        device_->screenHeight = window_->height();
+    }
+    world_->step(dt);
 }
 
 void Engine::shutdown() {
@@ -62,6 +140,8 @@ void Engine::shutdown() {
 Engine::~Engine() {
     shutdown();
     world_.reset();
+    renderer_.reset(); // its GPU copies go while the window's context lives
+    window_.reset();
 }
 
 } // namespace tg

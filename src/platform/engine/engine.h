@@ -1,4 +1,4 @@
-// Puts the engine together: registry, world, store, device and scene manager.
+// Puts the engine together: registry, world, store, device, scene manager, renderer, audio and widgets.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,8 +12,19 @@
 
 namespace tg {
 
+class Physics;
+
+class Assets;
+class Audio;
+class Renderer;
+class WidgetEvents;
+class Window;
+struct Clipboard;
+struct WindowOptions;
+
 struct EngineOptions {
     std::string scenesDir;      // where scene names are looked up
+    std::string assetsDir;      // textures, materials, models, sounds; empty: scenesDir's parent
     std::string prefsPath;      // empty: the user's data folder
     bool prefsInMemory = false; // tests that need no file
     std::string culture;        // empty: from LANG
@@ -32,19 +43,39 @@ public:
     Prefs& prefs() { return *prefs_; }
     Device& device() { return *device_; }
     SceneManager& scenes() { return *scenes_; }
+    Physics& physics() { return *physics_; }
+    Assets& assets() { return *assets_; }
+    Audio& audio() { return *audio_; }
+    // The null renderer until a window is opened.
+    Renderer& renderer() { return *renderer_; }
+    WidgetEvents& widgets() { return *widgets_; }
+    Window* window() { return window_.get(); }
 
-    void frame(float dt) { world_->step(dt); }
+    // Opens the game's window and draws every frame into it; returns the reason when it cannot.
+    std::string openWindow(const WindowOptions& options);
+    // Plays through the sound card; returns the reason when there is none (the silent device stays).
+    std::string openAudioDevice();
+
+    void frame(float dt);
     // Quit or suspend: the store commits what is pending.
     void shutdown();
 
 private:
     class PrefsCadence;
+    void addMediaServices(const EngineOptions& options);
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<World> world_;
     std::shared_ptr<Prefs> prefs_;
     std::shared_ptr<Device> device_;
     std::shared_ptr<SceneManager> scenes_;
+    std::shared_ptr<Physics> physics_;
     std::unique_ptr<PrefsCadence> cadence_;
+    std::shared_ptr<Assets> assets_;
+    std::shared_ptr<Audio> audio_;
+    std::shared_ptr<WidgetEvents> widgets_;
+    std::shared_ptr<Clipboard> clipboard_;
+    std::unique_ptr<Window> window_; // before the renderer: its GL context outlives the GPU copies
+    std::shared_ptr<Renderer> renderer_;
     bool shutDown_ = false;
 };
 

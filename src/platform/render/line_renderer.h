@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/enum_field.h"
 
 namespace tg {
 
@@ -49,5 +50,20 @@ public:
 private:
     std::vector<Vec3> positions_;
 };
+
+template <> struct EnumNames<LineRenderer::Alignment> {
+    static constexpr std::array names{"View", "TransformZ"};
+};
+
+// The strip's triangles in world space, drawn from both sides: one quad a
+// segment, round corners and end caps with the renderer's vertex counts
+// (square corners when it has none). u runs along the line, v across it.
+struct LineGeometry {
+    std::vector<Vec3> positions;
+    std::vector<Vec2> uvs;
+    std::vector<uint32_t> indices;
+};
+// `viewer` is the camera's position, for strips that face the camera.
+LineGeometry buildLineGeometry(const LineRenderer& line, Vec3 viewer);
 
 } // namespace tg

@@ -2,18 +2,31 @@
 #include "platform/render/material.h"
 
 #include <algorithm>
+#include <array>
+
+#include <stb_image.h>
 
 namespace tg {
 
-Texture::Texture(int w, int h, Color fill) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4) {
+Texture::Texture(int w, int h, Color fill)
+    : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4) {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) setPixel(x, y, fill);
+        for (int x = 0; x < w; ++x)
+            setPixel(x, y, fill);
 }
 
-static uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Texture::Texture(int w, int h, Format f, bool mipChain) : Texture(w, h) {
+    format = f;
+    mipmaps = mipChain;
+}
+
+static uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 void Texture::setPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
     uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = toByte(c.r);
     p[1] = toByte(c.g);
@@ -23,13 +36,62 @@ void Texture::setPixel(int x, int y, Color c) {
 }
 
 Color Texture::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return {0, 0, 0, 0};
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool Texture::loadImage(const std::vector<uint8_t>&) {
-    return false; // decoding arrives with the renderer (stb_image)
+bool Texture::loadImage(const std::vector<uint8_t>& encoded) {
+    // The largest side a phone's GPU takes; a bigger download is refused, not decoded.
+    constexpr int kMaxSide = 8192;
+    if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX))
+        return false;
+    int w = 0, h = 0, channels = 0;
+    auto size = static_cast<int>(encoded.size());
+    if (!stbi_info_from_memory(encoded.data(), size, &w, &h, &channels) || w > kMaxSide ||
+        h > kMaxSide)
+        return false;
+    stbi_uc* pixels = stbi_load_from_memory(encoded.data(), size, &w, &h, &channels, 4);
+    if (!pixels)
+        return false;
+    width = w;
+    height = h;
+    rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    format = Format::RGBA32;
+    touch();
+    return true;
+}
+
+// ---- shaders ---------------------------------------------------------------------
+
+const Shader* Shader::find(const std::string& name) {
+    static const std::array<Shader, 4> known{{
+        {"Standard", true, false, false},
+        {"Unlit", false, false, false},
+        {"Transparent", false, true, false},
+        {"Sky", false, false, true},
+    }};
+    for (const Shader& s : known)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+// ---- materials -------------------------------------------------------------------
+
+static const char* kMainTex = "_MainTex";
+
+Material::Material() {
+    // What a new "Standard" surface starts with: not metallic, half glossy.
+    floats_["_Metallic"] = 0;
+    floats_["_Glossiness"] = 0.5f;
+}
+
+const Shader& Material::shaderInfo() const {
+    const Shader* s = Shader::find(shader);
+    return s ? *s : *Shader::find("Standard");
 }
 
 float Material::getFloat(const std::string& property) const {
@@ -37,14 +99,52 @@ float Material::getFloat(const std::string& property) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
+void Material::setColor(const std::string& property, Color c) {
+    if (property == "_Color")
+        color = c;
+    else
+        colors_[property] = c;
+}
+
 Color Material::getColor(const std::string& property) const {
+    if (property == "_Color")
+        return color;
     auto it = colors_.find(property);
     return it == colors_.end() ? Color{1, 1, 1, 1} : it->second;
 }
 
+void Material::setTexture(const std::string& property, std::shared_ptr<Texture> t) {
+    if (property == kMainTex)
+        mainTexture = std::move(t);
+    else
+        textures_[property] = std::move(t);
+}
+
 std::shared_ptr<Texture> Material::getTexture(const std::string& property) const {
+    if (property == kMainTex)
+        return mainTexture;
     auto it = textures_.find(property);
     return it == textures_.end() ? nullptr : it->second;
+}
+
+void Material::setTextureOffset(const std::string& property, Vec2 offset) {
+    if (property == kMainTex)
+        mainTextureOffset = offset;
+    else
+        offsets_[property] = offset;
+}
+
+Vec2 Material::getTextureOffset(const std::string& property) const {
+    if (property == kMainTex)
+        return mainTextureOffset;
+    auto it = offsets_.find(property);
+    return it == offsets_.end() ? Vec2(0) : it->second;
+}
+
+std::shared_ptr<Material> Material::instance() const {
+    auto copy = std::make_shared<Material>(*this);
+    copy->name = name + " (Instance)";
+    return copy;
 }
 
 } // namespace tg

@@ -1,4 +1,4 @@
-// Button and text field models.
+// Button model.
 #include "platform/ui/button.h"
 
 #include "platform/core/world.h"
@@ -6,7 +6,8 @@
 namespace tg {
 
 void Button::click() {
-    if (!interactable || !isActiveAndEnabled()) return;
+    if (!interactable || !isActiveAndEnabled())
+        return;
     onClick.invoke();
 }
 
@@ -14,19 +15,9 @@ void Button::registerType(Registry& r) {
     r.component<Button>("Button")
         .field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor)
         .operation("Click", &Button::click);
-}
-
-void InputField::type(const std::string& s) {
-    text += s;
-    if (characterLimit > 0 && static_cast<int>(text.size()) > characterLimit) text.resize(characterLimit);
-}
-
-void InputField::registerType(Registry& r) {
-    r.component<InputField>("InputField")
-        .field("text", &InputField::text)
-        .field("characterLimit", &InputField::characterLimit)
-        .field("onEndEdit", &InputField::onEndEdit);
 }
 
 } // namespace tg

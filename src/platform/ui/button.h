@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/math.h"
+#include "platform/ui/input_field.h"
 
 namespace tg {
 
@@ -10,22 +12,14 @@ class Registry;
 class Button : public Component {
 public:
     bool interactable = true;
+    // Replacing it (`onClick = Event()`) drops the scene's bindings and every listener.
     Event onClick;
+    // Tints of the button's own image while pressed and while it cannot be pressed.
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     // A press released over the button, or a script's click.
     void click();
-
-    static void registerType(Registry& r);
-};
-
-// Text input field: what the player typed.
-class InputField : public Component {
-public:
-    std::string text;
-    int characterLimit = 0; // 0: no limit
-    Event onEndEdit;
-
-    void type(const std::string& s);
 
     static void registerType(Registry& r);
 };

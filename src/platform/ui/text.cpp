@@ -6,17 +6,22 @@
 namespace tg {
 
 void Text::setText(const std::string& s) {
-    if (s == text_) return;
+    if (s == text_)
+        return;
     text_ = s;
     World& w = world();
-    if (w.onTextChanged && gameObject()->activeInHierarchy()) w.onTextChanged(*gameObject(), text_);
+    if (w.onTextChanged && gameObject()->activeInHierarchy())
+        w.onTextChanged(*gameObject(), text_);
 }
 
 void Text::registerType(Registry& r) {
     r.component<Text>("Text")
         .field("text", &Text::text_)
         .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color);
+        .field("color", &Text::color)
+        .field("alignment", &Text::alignment)
+        .field("wrap", &Text::wrap)
+        .field("raycastTarget", &Text::raycastTarget);
 }
 
 } // namespace tg

@@ -1,0 +1,124 @@
+// Frame time at 1280 x 720 of a scene with 300 boxes, 20 lines and 30 widgets, at three quality
+// levels. Run under Xvfb (xvfb-run -a -s "-screen 0 1280x720x24") or with
+// SDL_VIDEODRIVER=offscreen.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using tg::Json;
+
+Json busyScene() {
+    Json objects = Json::array();
+    auto add = [&](Json o) { objects.push_back(std::move(o)); };
+    add({{"id", "cam"},
+         {"name", "Camera"},
+         {"tag", "MainCamera"},
+         {"position", {0, 25, -45}},
+         {"rotation", {28, 0, 0}},
+         {"components", {{{"type", "Camera"}, {"farClipPlane", 2000}}}}});
+    add({{"id", "sun"},
+         {"name", "Sol"},
+         {"rotation", {50, 30, 0}},
+         {"components", {{{"type", "Light"}, {"lightType", "Directional"}, {"shadows", true}}}}});
+    add({{"id", "sky"},
+         {"name", "Ceu"},
+         {"components", {{{"type", "RenderSettings"}, {"skybox", "Ceu"}}}}});
+    add({{"id", "ground"},
+         {"name", "Chao"},
+         {"scale", {20, 1, 20}},
+         {"components",
+          {{{"type", "MeshRenderer"}, {"mesh", "Plane"}, {"materials", {"Grama"}}}}}});
+    const char* paints[] = {"Pintura", "PinturaAzul", "Bau", "Cromado", "Concreto"};
+    for (int i = 0; i < 300; ++i) {
+        int x = i % 20, z = i / 20;
+        add({{"id", "box" + std::to_string(i)},
+             {"name", "Caixa"},
+             {"position", {(x - 9.5) * 4, 1, z * 4 - 20}},
+             {"scale", {2, 2, 2}},
+             {"components",
+              {{{"type", "MeshRenderer"}, {"mesh", "Box"}, {"materials", {paints[i % 5]}}}}}});
+    }
+    for (int i = 0; i < 20; ++i) {
+        Json points = Json::array();
+        for (int k = 0; k < 10; ++k)
+            points.push_back({(k - 4.5) * 8, 0.2, i * 3 - 28 + (k % 2) * 2});
+        add({{"id", "line" + std::to_string(i)},
+             {"name", "Rota"},
+             {"rotation", {90, 0, 0}},
+             {"components",
+              {{{"type", "LineRenderer"},
+                {"material", "Rota"},
+                {"alignment", "TransformZ"},
+                {"numCornerVertices", 4},
+                {"numCapVertices", 4},
+                {"positions", points}}}}});
+    }
+    add({{"id", "canvas"}, {"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}});
+    for (int i = 0; i < 10; ++i) {
+        Json rect = {{"type", "RectTransform"},
+                     {"anchorMin", {0, 1}},
+                     {"anchorMax", {0, 1}},
+                     {"pivot", {0, 1}},
+                     {"sizeDelta", {110, 40}}};
+        std::string n = std::to_string(i);
+        add({{"id", "panel" + n},
+             {"name", "Painel"},
+             {"parent", "canvas"},
+             {"position", {10 + i * 125, -10, 0}},
+             {"components", {rect, {{"type", "Image"}, {"color", {0, 0, 0, 0.5}}}}}});
+        add({{"id", "label" + n},
+             {"name", "Rotulo"},
+             {"parent", "canvas"},
+             {"position", {10 + i * 125, -60, 0}},
+             {"components",
+              {rect,
+               {{"type", "Text"}, {"text", "R$ " + std::to_string(1000 * i)}, {"fontSize", 22}}}}});
+        add({{"id", "button" + n},
+             {"name", "Botao"},
+             {"parent", "canvas"},
+             {"position", {10 + i * 125, -110, 0}},
+             {"components",
+              {rect, {{"type", "Image"}, {"color", "#2e9e48"}}, {{"type", "Button"}}}}});
+    }
+    return {{"objects", objects}};
+}
+
+void FrameAt1280x720(benchmark::State& state) {
+    tg::test::GameFixture game;
+    tg::WindowOptions w;
+    w.vsync = false;
+    if (std::string err = game.engine().openWindow(w); !err.empty()) {
+        state.SkipWithError(("no window: " + err).c_str());
+        return;
+    }
+    std::string err = game.engine().scenes().loadNow(busyScene(), "bench");
+    if (!err.empty()) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    game.engine().renderer().setQualityLevel(static_cast<int>(state.range(0)));
+    game.frames(5); // uploads and text images out of the way
+    for (auto _ : state)
+        game.engine().frame(1.0f / 60);
+    const auto& s = game.engine().renderer().stats();
+    state.counters["draws"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+}
+BENCHMARK(FrameAt1280x720)
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+
+} // namespace
+
+BENCHMARK_MAIN();

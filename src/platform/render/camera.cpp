@@ -1,0 +1,60 @@
+// Camera matrices for the left-handed world (+Z forward) and the main-camera lookup.
+#include "platform/render/camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/world.h"
+
+namespace tg {
+
+Mat4 Camera::viewMatrix() const {
+    const Transform& t = transform();
+    Mat4 world = glm::mat4_cast(t.rotation());
+    world[3] = Vec4(t.position(), 1);
+    return glm::inverse(world); // scale plays no part in a view
+}
+
+Mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
+    float farPlane = std::max(nearClipPlane + 0.01f, std::min(farClipPlane, farLimit));
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect;
+        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farPlane);
+}
+
+Camera* Camera::main(const World& world) {
+    Camera* first = nullptr;
+    for (Camera* c : world.findObjectsOfType<Camera>()) {
+        if (!c->enabled())
+            continue;
+        if (c->gameObject()->tag == "MainCamera")
+            return c;
+        if (!first)
+            first = c;
+    }
+    return first;
+}
+
+void Camera::registerType(Registry& r) {
+    r.record<Rect>("Rect")
+        .field("x", &Rect::x)
+        .field("y", &Rect::y)
+        .field("width", &Rect::width)
+        .field("height", &Rect::height);
+    r.component<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
+        .field("depth", &Camera::depth)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("rect", &Camera::rect);
+}
+
+} // namespace tg

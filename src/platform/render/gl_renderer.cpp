@@ -1,0 +1,735 @@
+// One frame: shadow map, each camera into the scaled 3D view, the widgets at full size, then the
+// window.
+#include "platform/render/gl_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_programs.h"
+#include "platform/render/gl_resources.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/window.h"
+
+namespace tg {
+
+namespace {
+
+constexpr int kMaxLamps = 8;
+constexpr float kShadowReach = 60; // metres of the main view that get sun shadows
+
+struct Sphere {
+    Vec3 centre;
+    float radius;
+};
+
+Sphere boundsOf(const Mesh& mesh, const Mat4& model) {
+    Vec3 c = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    float r = glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    float s = std::max(
+        {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    return {Vec3(model * Vec4(c, 1)), r * s};
+}
+
+struct Frustum {
+    std::array<Vec4, 6> planes;
+    explicit Frustum(const Mat4& vp) {
+        Mat4 t = glm::transpose(vp);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (Vec4& p : planes)
+            p /= glm::length(Vec3(p));
+    }
+    bool sees(const Sphere& s) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), s.centre) + p.w < -s.radius)
+                return false;
+        return true;
+    }
+};
+
+void setMat4(GlProgram& p, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(p.loc(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void setVec3(GlProgram& p, const char* name, Vec3 v) {
+    glUniform3f(p.loc(name), v.x, v.y, v.z);
+}
+void setColor(GlProgram& p, const char* name, Color c) {
+    glUniform4f(p.loc(name), c.r, c.g, c.b, c.a);
+}
+
+// The frame's buffers: the 3D view at the quality's scale (multisampled
+// when it asks), its resolved copy, and the full-size frame with the widgets.
+struct Targets {
+    int width = 0, height = 0, sceneW = 0, sceneH = 0, samples = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint sceneFbo = 0, sceneTex = 0, sceneDepth = 0;
+    GLuint finalFbo = 0, finalTex = 0;
+
+    void release() {
+        GLuint fbos[] = {msFbo, sceneFbo, finalFbo};
+        glDeleteFramebuffers(3, fbos);
+        GLuint rbs[] = {msColor, msDepth, sceneDepth};
+        glDeleteRenderbuffers(3, rbs);
+        GLuint texs[] = {sceneTex, finalTex};
+        glDeleteTextures(2, texs);
+        *this = {};
+    }
+};
+
+GLuint colorTexture(int w, int h) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return t;
+}
+
+GLuint renderbuffer(GLenum format, int w, int h, int samples) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    return rb;
+}
+
+struct Lamp {
+    Vec4 pos, color, dir;
+    float distance;
+};
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    Mat4 model;
+    size_t slot;
+    const Material* material;
+    float distance;
+};
+
+} // namespace
+
+struct GlRenderer::Impl {
+    Window& window;
+    GlPrograms programs;
+    std::unique_ptr<GlResources> resources;
+    Targets targets;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    GLuint emptyVao = 0, uiVao = 0, uiVbo = 0, lineVao = 0, lineVbo = 0, lineEbo = 0;
+    int maxSamples = 1;
+    bool drawn = false;
+    Renderer::Stats stats;
+
+    // Per frame.
+    const QualityLevel* quality = nullptr;
+    Mat4 lightViewProj{1};
+    bool shadowsOn = false;
+    Vec3 sunDir{0, -1, 0};
+    Color sunColor{0, 0, 0, 1};
+    Color ambient{0.35f, 0.38f, 0.45f, 1};
+    std::vector<Lamp> lamps;
+
+    explicit Impl(Window& w) : window(w) {
+        programs.build();
+        resources = std::make_unique<GlResources>();
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &uiVao);
+        glGenBuffers(1, &uiVbo);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        constexpr GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(4 * sizeof(float)));
+        glGenVertexArrays(1, &lineVao);
+        glGenBuffers(1, &lineVbo);
+        glGenBuffers(1, &lineEbo);
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glBindVertexArray(0);
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    }
+
+    ~Impl() {
+        glFinish(); // the driver's worker threads go idle before anything is freed
+        targets.release();
+        releaseShadows();
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteBuffers(1, &uiVbo);
+        glDeleteVertexArrays(1, &lineVao);
+        glDeleteBuffers(1, &lineVbo);
+        glDeleteBuffers(1, &lineEbo);
+        resources.reset();
+        programs.release();
+    }
+
+    void releaseShadows() {
+        if (shadowFbo)
+            glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex)
+            glDeleteTextures(1, &shadowTex);
+        shadowFbo = shadowTex = 0;
+        shadowSize = 0;
+    }
+
+    // ---- buffers that follow the window size and the quality level
+
+    void ensureTargets(int w, int h) {
+        int samples = std::clamp(quality->antiAliasing, 1, std::max(1, maxSamples));
+        int sw = std::max(1, static_cast<int>(std::lround(w * quality->resolutionScale)));
+        int sh = std::max(1, static_cast<int>(std::lround(h * quality->resolutionScale)));
+        if (targets.width == w && targets.height == h && targets.samples == samples &&
+            targets.sceneW == sw && targets.sceneH == sh)
+            return;
+        targets.release();
+        targets.width = w;
+        targets.height = h;
+        targets.sceneW = sw;
+        targets.sceneH = sh;
+        targets.samples = samples;
+        if (samples > 1) {
+            glGenFramebuffers(1, &targets.msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, targets.msFbo);
+            targets.msColor = renderbuffer(GL_RGBA8, sw, sh, samples);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      targets.msColor);
+            targets.msDepth = renderbuffer(GL_DEPTH24_STENCIL8, sw, sh, samples);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      targets.msDepth);
+        }
+        glGenFramebuffers(1, &targets.sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo);
+        targets.sceneTex = colorTexture(sw, sh);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               targets.sceneTex, 0);
+        targets.sceneDepth = renderbuffer(GL_DEPTH24_STENCIL8, sw, sh, 1);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  targets.sceneDepth);
+        glGenFramebuffers(1, &targets.finalFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.finalFbo);
+        targets.finalTex = colorTexture(w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               targets.finalTex, 0);
+    }
+
+    void ensureShadowMap(int size) {
+        if (size == shadowSize)
+            return;
+        releaseShadows();
+        if (size <= 0)
+            return;
+        shadowSize = size;
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    // ---- lights
+
+    void gatherLights(World& world, const Camera* main) {
+        sunColor = {0, 0, 0, 1};
+        const Light* sun = nullptr;
+        lamps.clear();
+        Vec3 eye = main ? main->transform().position() : Vec3(0);
+        for (Light* l : world.findObjectsOfType<Light>()) {
+            if (!l->enabled())
+                continue;
+            Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
+                    1};
+            if (l->lightType == Light::Type::Directional) {
+                if (!sun || l->intensity > sun->intensity)
+                    sun = l;
+                continue;
+            }
+            Vec3 p = l->transform().position();
+            float cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
+            lamps.push_back({Vec4(p, l->lightType == Light::Type::Spot ? 1.0f : 0.0f),
+                             Vec4(c.r, c.g, c.b, std::max(l->range, 0.01f)),
+                             Vec4(glm::normalize(l->transform().forward()), cosHalf),
+                             std::max(0.0f, glm::distance(p, eye) - l->range)});
+        }
+        std::sort(lamps.begin(), lamps.end(),
+                  [](const Lamp& a, const Lamp& b) { return a.distance < b.distance; });
+        lamps.resize(std::min<size_t>(lamps.size(), std::min(kMaxLamps, quality->pixelLights)));
+        if (sun) {
+            sunDir = glm::normalize(sun->transform().forward());
+            sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                        sun->color.b * sun->intensity, 1};
+        }
+        shadowsOn = false;
+        ensureShadowMap(sun && sun->shadows ? quality->shadowMapSize : 0);
+        if (sun && sun->shadows && shadowSize > 0 && main)
+            renderShadows(world, *main);
+    }
+
+    void renderShadows(World& world, const Camera& main) {
+        const Transform& t = main.transform();
+        float reach = std::min(kShadowReach, quality->drawDistance);
+        float r = reach * 0.5f;
+        Vec3 centre = t.position() + glm::normalize(t.forward()) * r;
+        Vec3 up = std::abs(sunDir.y) > 0.95f ? kForward : kUp;
+        Mat4 view = glm::lookAtLH(Vec3(0), sunDir, up);
+        // Whole shadow-map texels in light space, so shadows do not crawl as the camera moves.
+        float texel = 2 * r / shadowSize;
+        Vec3 c = Vec3(view * Vec4(centre, 1));
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        Mat4 proj = glm::orthoLH_NO(c.x - r, c.x + r, c.y - r, c.y + r, c.z - 4 * r, c.z + 4 * r);
+        lightViewProj = proj * view;
+        Frustum frustum(lightViewProj);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glDisable(GL_CULL_FACE);
+        GlProgram& p = programs.depth;
+        glUseProgram(p.id);
+        setMat4(p, "uLightViewProj", lightViewProj);
+        for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
+            if (!mr->enabled() || !mr->castShadows || !mr->mesh)
+                continue;
+            Mat4 model = mr->transform().localToWorld();
+            if (!frustum.sees(boundsOf(*mr->mesh, model)))
+                continue;
+            const auto& buffers = resources->mesh(mr->mesh);
+            setMat4(p, "uModel", model);
+            glBindVertexArray(buffers.vao);
+            for (size_t s = 0; s < buffers.submeshes.size(); ++s) {
+                const Material* m = s < mr->materials.size() ? mr->materials[s].get() : nullptr;
+                if (s >= mr->materials.size() || (m && m->shaderInfo().transparent))
+                    continue;
+                drawRange(buffers.submeshes[s]);
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        shadowsOn = true;
+    }
+
+    void drawRange(const GlResources::MeshBuffers::Range& r) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
+        stats.drawCalls++;
+        stats.triangles += r.count / 3;
+    }
+
+    // ---- cameras
+
+    void useSurface(const Camera& cam, const Mat4& viewProj) {
+        GlProgram& p = programs.surface;
+        glUseProgram(p.id);
+        setMat4(p, "uViewProj", viewProj);
+        setMat4(p, "uLightViewProj", lightViewProj);
+        setVec3(p, "uCamPos", cam.transform().position());
+        setVec3(p, "uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
+        setVec3(p, "uSunDir", sunDir);
+        setVec3(p, "uSunColor", Vec3(sunColor.r, sunColor.g, sunColor.b));
+        glUniform1i(p.loc("uTex"), 0);
+        glUniform1i(p.loc("uShadowMap"), 1);
+        glUniform1i(p.loc("uShadowSoft"), quality->softShadows ? 1 : 0);
+        glUniform1f(p.loc("uShadowTexel"), shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
+        glUniform1i(p.loc("uLampCount"), static_cast<int>(lamps.size()));
+        for (size_t i = 0; i < lamps.size(); ++i) {
+            std::string at = "[" + std::to_string(i) + "]";
+            glUniform4fv(p.loc(("uLampPos" + at).c_str()), 1, glm::value_ptr(lamps[i].pos));
+            glUniform4fv(p.loc(("uLampColor" + at).c_str()), 1, glm::value_ptr(lamps[i].color));
+            glUniform4fv(p.loc(("uLampDir" + at).c_str()), 1, glm::value_ptr(lamps[i].dir));
+        }
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void applyMaterial(const Material* m, bool receiveShadows) {
+        static const Material fallback;
+        if (!m)
+            m = &fallback;
+        GlProgram& p = programs.surface;
+        const Shader& s = m->shaderInfo();
+        setColor(p, "uColor", m->color);
+        glUniform2f(p.loc("uUvOffset"), m->mainTextureOffset.x, m->mainTextureOffset.y);
+        glUniform2f(p.loc("uUvScale"), m->mainTextureScale.x, m->mainTextureScale.y);
+        glUniform1i(p.loc("uLit"), s.lit ? 1 : 0);
+        glUniform1f(p.loc("uMetallic"), std::clamp(m->getFloat("_Metallic"), 0.0f, 1.0f));
+        glUniform1f(p.loc("uGloss"), std::clamp(m->getFloat("_Glossiness"), 0.0f, 1.0f));
+        glUniform1i(p.loc("uShadowOn"), shadowsOn && receiveShadows ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, resources->texture(m->mainTexture));
+    }
+
+    void drawSky(const Material& sky, const Mat4& view, const Mat4& proj) {
+        GlProgram& p = programs.sky;
+        glUseProgram(p.id);
+        Mat4 rotationOnly = view;
+        rotationOnly[3] = Vec4(0, 0, 0, 1);
+        setMat4(p, "uInvViewProj", glm::inverse(proj * rotationOnly));
+        setColor(p, "uTint", sky.color);
+        setColor(p, "uHorizon", sky.getColor("_HorizonColor"));
+        setColor(p, "uGround", sky.getColor("_GroundColor"));
+        glUniform1i(p.loc("uHasTex"), sky.mainTexture ? 1 : 0);
+        glUniform1f(p.loc("uRotation"), sky.getFloat("_Rotation"));
+        setVec3(p, "uSunDir", sunDir);
+        setVec3(p, "uSunColor", Vec3(sunColor.r, sunColor.g, sunColor.b));
+        glUniform1i(p.loc("uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, resources->texture(sky.mainTexture));
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats.drawCalls++;
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    void drawCamera(World& world, const Camera& cam, const Material* sky) {
+        const Rect& r = cam.rect;
+        int x0 = std::clamp(static_cast<int>(std::lround(r.x * targets.sceneW)), 0, targets.sceneW);
+        int y0 = std::clamp(static_cast<int>(std::lround(r.y * targets.sceneH)), 0, targets.sceneH);
+        int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * targets.sceneW)), 0,
+                            targets.sceneW);
+        int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * targets.sceneH)), 0,
+                            targets.sceneH);
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        stats.cameras++;
+        glViewport(x0, y0, x1 - x0, y1 - y0);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glEnable(GL_SCISSOR_TEST);
+        float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
+        // The quality's draw distance shortens perspective views; the map's top-down view keeps its
+        // own.
+        float farLimit = cam.orthographic ? cam.farClipPlane : quality->drawDistance;
+        Mat4 view = cam.viewMatrix(), proj = cam.projectionMatrix(aspect, farLimit);
+        Mat4 viewProj = proj * view;
+
+        glDepthMask(GL_TRUE);
+        Color bg = cam.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        switch (cam.clearFlags) {
+        case Camera::ClearFlags::Skybox:
+            glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (sky)
+                drawSky(*sky, view, proj);
+            break;
+        case Camera::ClearFlags::SolidColor:
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
+        }
+
+        Frustum frustum(viewProj);
+        Vec3 eye = cam.transform().position();
+        std::vector<DrawItem> solid, blended;
+        for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
+            if (!mr->enabled() || !mr->mesh || !cam.seesLayer(mr->gameObject()->layer))
+                continue;
+            Mat4 model = mr->transform().localToWorld();
+            Sphere s = boundsOf(*mr->mesh, model);
+            if (!frustum.sees(s))
+                continue;
+            float d = glm::distance(eye, s.centre);
+            for (size_t slot = 0; slot < mr->mesh->submeshes.size() && slot < mr->materials.size();
+                 ++slot) {
+                const Material* m = mr->materials[slot].get();
+                DrawItem item{mr, model, slot, m, d};
+                (m && m->shaderInfo().transparent ? blended : solid).push_back(item);
+            }
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        useSurface(cam, viewProj);
+        // Same material together, to save state changes.
+        std::stable_sort(solid.begin(), solid.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.material < b.material;
+        });
+        for (const DrawItem& item : solid)
+            drawItem(item);
+        drawLines(world, cam, eye, false);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        std::sort(blended.begin(), blended.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        for (const DrawItem& item : blended)
+            drawItem(item);
+        drawLines(world, cam, eye, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void drawItem(const DrawItem& item) {
+        GlProgram& p = programs.surface;
+        const auto& buffers = resources->mesh(item.renderer->mesh);
+        setMat4(p, "uModel", item.model);
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+        applyMaterial(item.material, item.renderer->receiveShadows);
+        glBindVertexArray(buffers.vao);
+        drawRange(buffers.submeshes[item.slot]);
+    }
+
+    void drawLines(World& world, const Camera& cam, Vec3 eye, bool blendedPass) {
+        GlProgram& p = programs.surface;
+        glDisable(GL_CULL_FACE); // a strip is seen from both sides
+        for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
+            if (!line->enabled() || line->positionCount() < 2 ||
+                !cam.seesLayer(line->gameObject()->layer))
+                continue;
+            const Material* m = line->material.get();
+            bool blended = m && m->shaderInfo().transparent;
+            if (blended != blendedPass)
+                continue;
+            LineGeometry g = buildLineGeometry(*line, eye);
+            if (g.indices.empty())
+                continue;
+            std::vector<Vertex> verts(g.positions.size());
+            for (size_t i = 0; i < verts.size(); ++i)
+                verts[i] = {g.positions[i], kUp, g.uvs[i]};
+            glBindVertexArray(lineVao);
+            glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+                         verts.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
+                         g.indices.data(), GL_STREAM_DRAW);
+            setMat4(p, "uModel", Mat4(1));
+            glUniformMatrix3fv(p.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+            applyMaterial(m, line->receiveShadows);
+            glUniform1i(p.loc("uLit"), 0); // lines show their colour as it is
+            drawRange({0, g.indices.size()});
+        }
+        glEnable(GL_CULL_FACE);
+    }
+
+    // ---- widgets
+
+    void drawUi(const UiBatch& batch) {
+        struct Run {
+            GLuint texture;
+            GLint first;
+            GLsizei count;
+        };
+        std::vector<float> v;
+        std::vector<Run> runs;
+        auto push = [&](GLuint tex, const Vec2(&p)[4], const Vec2(&uv)[4], Color c) {
+            if (runs.empty() || runs.back().texture != tex)
+                runs.push_back({tex, static_cast<GLint>(v.size() / 8), 0});
+            for (int i : {0, 1, 2, 0, 2, 3})
+                v.insert(v.end(), {p[i].x, p[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+            runs.back().count += 6;
+        };
+        for (const UiItem& item : batch.items) {
+            if (item.kind == UiItem::Kind::Quad) {
+                push(resources->texture(item.quad.texture), item.quad.corners, item.quad.uvs,
+                     item.quad.color);
+                continue;
+            }
+            const UiText& t = item.text;
+            float boxW = glm::length(t.axisX), boxH = glm::length(t.axisY);
+            if (boxW <= 0 || boxH <= 0)
+                continue;
+            Vec2 ux = t.axisX / boxW, uy = t.axisY / boxH;
+            int px = std::max(1, static_cast<int>(std::lround(t.fontPixels)));
+            const GlResources::TextImage* img =
+                resources->text(t.text, px, t.wrap ? static_cast<int>(boxW) : 0, t.alignX);
+            float tw = img ? static_cast<float>(img->width) : 0;
+            float th = img ? static_cast<float>(img->height)
+                           : static_cast<float>(resources->fontHeight(px));
+            float x = t.alignX == 1 ? (boxW - tw) * 0.5f : t.alignX == 2 ? boxW - tw : 0;
+            float y = t.alignY == 1 ? (boxH - th) * 0.5f : t.alignY == 2 ? boxH - th : 0;
+            Vec2 o = t.origin + ux * std::round(x) + uy * std::round(y);
+            if (img) {
+                Vec2 p[4] = {o, o + ux * tw, o + ux * tw + uy * th, o + uy * th};
+                Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                push(img->texture, p, uv, t.color);
+            }
+            if (t.caret >= 0) {
+                std::string before = t.text.substr(0, std::min<size_t>(t.caret, t.text.size()));
+                Vec2 c0 = o + ux * static_cast<float>(resources->textWidth(before, px));
+                float ch = static_cast<float>(resources->fontHeight(px));
+                Vec2 p[4] = {c0, c0 + ux * 2.0f, c0 + ux * 2.0f + uy * ch, c0 + uy * ch};
+                Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                push(resources->white(), p, uv, t.color);
+            }
+        }
+        if (runs.empty())
+            return;
+        GlProgram& p = programs.ui;
+        glUseProgram(p.id);
+        glUniform2f(p.loc("uScreen"), static_cast<float>(targets.width),
+                    static_cast<float>(targets.height));
+        glUniform1i(p.loc("uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STREAM_DRAW);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        for (const Run& r : runs) {
+            glBindTexture(GL_TEXTURE_2D, r.texture);
+            glDrawArrays(GL_TRIANGLES, r.first, r.count);
+            stats.drawCalls++;
+        }
+        glDisable(GL_BLEND);
+    }
+
+    // ---- the frame
+
+    void frame(World& world, const QualityLevel& q,
+               const std::function<void(World&, UiBatch&)>& overlay) {
+        int w = window.width(), h = window.height();
+        if (w <= 0 || h <= 0)
+            return; // minimised
+        quality = &q;
+        stats = {};
+        ensureTargets(w, h);
+        stats.viewWidth = targets.sceneW;
+        stats.viewHeight = targets.sceneH;
+
+        std::vector<Camera*> cameras;
+        for (Camera* c : world.findObjectsOfType<Camera>())
+            if (c->enabled())
+                cameras.push_back(c);
+        std::stable_sort(cameras.begin(), cameras.end(),
+                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        RenderSettings* settings = RenderSettings::of(world);
+        ambient = settings ? settings->ambientLight : Color{0.35f, 0.38f, 0.45f, 1};
+        const Material* sky = settings ? settings->skybox.get() : nullptr;
+        gatherLights(world, Camera::main(world));
+
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.samples > 1 ? targets.msFbo : targets.sceneFbo);
+        glViewport(0, 0, targets.sceneW, targets.sceneH);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (targets.samples > 1)
+            glEnable(GL_MULTISAMPLE);
+        for (const Camera* cam : cameras)
+            drawCamera(world, *cam, sky);
+        if (targets.samples > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
+            glBlitFramebuffer(0, 0, targets.sceneW, targets.sceneH, 0, 0, targets.sceneW,
+                              targets.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+
+        // The 3D view stretched to the window, then the widgets at full size.
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.finalFbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(programs.blit.id);
+        glUniform1i(programs.blit.loc("uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets.sceneTex);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (overlay) {
+            UiBatch batch;
+            batch.width = w;
+            batch.height = h;
+            overlay(world, batch);
+            drawUi(batch);
+        }
+
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.finalFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindVertexArray(0);
+        resources->endFrame(world.time().frameCount);
+        drawn = true;
+    }
+
+    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+        if (!drawn)
+            return false;
+        w = targets.width;
+        h = targets.height;
+        std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.finalFbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        rgba.resize(raw.size());
+        size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&raw[(h - 1 - y) * row], row, &rgba[y * row]);
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 255;
+        return true;
+    }
+};
+
+GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {}
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::render(World& world) {
+    impl_->frame(world, quality(), overlay);
+    stats_ = impl_->stats;
+    impl_->window.swap();
+}
+
+bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return impl_->readPixels(rgba, width, height);
+}
+
+} // namespace tg

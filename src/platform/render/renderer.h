@@ -1,0 +1,51 @@
+// The renderer service: quality level, widgets over the 3D view, frame read-back. Null when
+// headless.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/render/quality.h"
+#include "platform/render/ui_batch.h"
+
+namespace tg {
+
+class World;
+
+class Renderer : public System {
+public:
+    struct Stats {
+        int viewWidth = 0, viewHeight = 0; // the 3D view's pixels (the quality's resolution scale)
+        int cameras = 0;
+        int drawCalls = 0;
+        size_t triangles = 0;
+    };
+
+    int qualityLevel() const { return level_; }
+    // Clamped to 0..5; every setting of the level, the expensive ones too,
+    // holds from the next frame drawn.
+    void setQualityLevel(int level);
+    const QualityLevel& quality() const { return qualityLevels()[level_]; }
+
+    // Fills the widgets' part of a frame; the engine connects the canvases.
+    std::function<void(World&, UiBatch&)> overlay;
+
+    // The last frame, top row first; false when nothing is drawn (headless).
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Writes the last frame as a PNG; false with a reason in `error`.
+    bool saveScreenshot(const std::string& path, std::string& error);
+    const Stats& stats() const { return stats_; }
+
+protected:
+    Stats stats_;
+
+private:
+    int level_ = kDefaultQualityLevel;
+};
+
+// Writes RGBA pixels (top row first) as a PNG file.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+} // namespace tg

@@ -1,0 +1,25 @@
+// Image widget fields.
+#include "platform/ui/image.h"
+
+#include <algorithm>
+
+#include "platform/render/material.h"
+
+namespace tg {
+
+void Image::setFillAmount(float f) {
+    fillAmount_ = std::clamp(f, 0.0f, 1.0f);
+}
+
+void Image::registerType(Registry& r) {
+    r.component<Image>("Image")
+        .field("color", &Image::color)
+        .field("sprite", &Image::sprite)
+        .field("type", &Image::type)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillAmount", &Image::fillAmount_)
+        .field("raycastTarget", &Image::raycastTarget);
+}
+
+} // namespace tg
