@@ -80,8 +80,8 @@ vec3 light(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diffuse, vec3 f0, float s
     if (ndl <= 0.0) return vec3(0.0);
     vec3 h = normalize(l + v);
     vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
-    vec3 spec = fresnel * (shininess + 8.0) / 8.0 * pow(max(dot(n, h), 0.0), shininess);
-    return (diffuse + spec) * radiance * ndl;
+    vec3 specular = fresnel * (shininess + 8.0) / 8.0 * pow(max(dot(n, h), 0.0), shininess);
+    return (diffuse + specular) * radiance * ndl;
 }
 
 void main() {
