@@ -87,12 +87,17 @@ int packGps(const std::string& sceneFile, std::ostream& out) {
     return packGpsScene(registry, sceneFile, out);
 }
 
-int checkScenes(const std::vector<std::string>& files, std::ostream& out) {
-    Registry registry;
-    registerAllTypes(registry);
+int checkScenes(const Options& o, std::ostream& out) {
+    // A whole engine, so that asset names are checked against the real assets too.
+    EngineOptions e;
+    e.scenesDir = assetsDir(o) + "/scenes";
+    e.assetsDir = assetsDir(o);
+    e.prefsInMemory = true;
+    e.echoLog = false;
+    Engine engine(e, registerGameTypes);
     int broken = 0;
-    for (const std::string& f : files) {
-        std::string err = checkSceneFile(registry, f);
+    for (const std::string& f : o.check) {
+        std::string err = buildSceneFile(engine.world(), f).error;
         if (err.empty()) continue;
         out << err << "\n";
         ++broken;

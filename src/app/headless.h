@@ -17,7 +17,7 @@ std::unique_ptr<Engine> makeEngine(const Options& o, bool echoLog = true);
 // Runs the game headless; returns the exit code.
 int runHeadless(const Options& o, std::ostream& out);
 // --check: every message, exit code 2 when any file is broken.
-int checkScenes(const std::vector<std::string>& files, std::ostream& out);
+int checkScenes(const Options& o, std::ostream& out);
 // --pack-gps: rebuilds a scene's stored road graph from its editing points.
 int packGps(const std::string& sceneFile, std::ostream& out);
 void printPrefs(Engine& engine, std::ostream& out);

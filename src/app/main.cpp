@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         std::cout << tg::usageText();
         return 0;
     }
-    if (!o.check.empty()) return tg::checkScenes(o.check, std::cerr);
+    if (!o.check.empty()) return tg::checkScenes(o, std::cerr);
     if (!o.packGps.empty()) return tg::packGps(o.packGps, std::cerr);
     auto set = [](const char* name) {
         const char* v = std::getenv(name);

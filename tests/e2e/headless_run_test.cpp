@@ -71,6 +71,11 @@ TEST_F(HeadlessRunTest, BrokenInputIsReportedWithExitCode2) {
         << check.out;
     EXPECT_FALSE(has(check.out, good));
     EXPECT_EQ(game("--check " + good).code, 0);
+    std::string badAsset = dir.file("bad-asset.json");
+    std::ofstream(badAsset) << R"({"objects":[{"id":"a","components":[{"type":"MeshRenderer","mesh":"Nada"}]}]})";
+    GameRun assets = game("--check " + badAsset);
+    EXPECT_EQ(assets.code, 2);
+    EXPECT_TRUE(has(assets.out, "field \"MeshRenderer.mesh\": no mesh \"Nada\"")) << assets.out;
 
     EXPECT_EQ(game("--headless --scene " + bad + " --prefs " + prefs()).code, 2);
     GameRun badScript = game("--headless --script " + script("at 1 jump\n") + " --prefs " + prefs());

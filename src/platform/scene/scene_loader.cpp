@@ -233,12 +233,6 @@ BuiltScene buildSceneFile(World& world, const std::string& path) {
     return buildScene(world, parsed.doc, path);
 }
 
-std::string checkSceneFile(const Registry& registry, const std::string& path) {
-    World scratch(registry);
-    scratch.log().setEcho(false);
-    return buildSceneFile(scratch, path).error;
-}
-
 Json writeComponentFields(const Registry& registry, const Object& component,
                           const std::function<std::string(const Object*)>& idOf) {
     auto& c = static_cast<const Component&>(component);

@@ -29,9 +29,6 @@ struct ParsedScene {
 ParsedScene readSceneFile(const std::string& path);
 BuiltScene buildSceneFile(World& world, const std::string& path);
 
-// Validates a file as a scene load would; empty when fine.
-std::string checkSceneFile(const Registry& registry, const std::string& path);
-
 // Writes a component's fields back as JSON (authoring tools).
 Json writeComponentFields(const Registry& registry, const Object& component,
                           const std::function<std::string(const Object*)>& idOf);

@@ -112,7 +112,6 @@ TEST(SceneFileTest, ABrokenFileFailsWholeWithOneClearMessage) {
         EXPECT_TRUE(built.objects.empty());
         EXPECT_EQ(pw.world->objects().size(), 1u) << "nothing was half-loaded";
         EXPECT_TRUE(pw.journal.empty()) << "no behaviour of a broken file woke up";
-        EXPECT_EQ(checkSceneFile(pw.registry, path), built.error);
     }
 }
 
@@ -120,7 +119,7 @@ TEST(SceneFileTest, TheShippedScenesAreValid) {
     test::GameFixture game; // for the game's own types
     for (const auto& entry : std::filesystem::directory_iterator(std::string(TG_SOURCE_DIR) + "/assets/scenes")) {
         SCOPED_TRACE(entry.path().string());
-        EXPECT_EQ(checkSceneFile(game.engine().registry(), entry.path().string()), "");
+        EXPECT_EQ(buildSceneFile(game.world(), entry.path().string()).error, "");
     }
 }
 
