@@ -45,13 +45,7 @@ void printPrefs(Engine& engine, std::ostream& out) {
 
 int runHeadless(const Options& o, std::ostream& out) {
     Script script;
-    if (!o.script.empty()) {
-        script = loadScript(o.script);
-        if (!script.error.empty()) {
-            out << script.error << "\n";
-            return 2;
-        }
-    }
+    if (!loadRunScript(o.script, script, out)) return 2;
     auto engine = makeEngine(o);
     World& world = engine->world();
     world.onTextChanged = [&](const GameObject& g, const std::string& text) {

@@ -2,6 +2,7 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 
 #include "platform/core/files.h"
@@ -96,6 +97,14 @@ Script loadScript(const std::string& path) {
         return s;
     }
     return parseScript(*text, path);
+}
+
+bool loadRunScript(const std::string& path, Script& script, std::ostream& err) {
+    if (path.empty()) return true;
+    script = loadScript(path);
+    if (script.error.empty()) return true;
+    err << script.error << "\n";
+    return false;
 }
 
 void ScriptPlayer::beforeFrame(World& world) {

@@ -1,5 +1,6 @@
 // Input scripts for headless runs: timed key presses, clicks, calls and typing.
 #pragma once
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Script {
 
 Script parseScript(const std::string& text, const std::string& file);
 Script loadScript(const std::string& path);
+// The script a run was given (none: empty); false, with the reason on `err`, when it is broken.
+bool loadRunScript(const std::string& path, Script& script, std::ostream& err);
 
 // Feeds a script into a world, frame by frame.
 class ScriptPlayer {

@@ -18,13 +18,7 @@ namespace tg {
 int runWindow(const Options& o, std::ostream& err) {
     using Clock = std::chrono::steady_clock;
     Script script;
-    if (!o.script.empty()) {
-        script = loadScript(o.script);
-        if (!script.error.empty()) {
-            err << script.error << "\n";
-            return 2;
-        }
-    }
+    if (!loadRunScript(o.script, script, err)) return 2;
     auto engine = makeEngine(o);
     const bool shooting = !o.screenshot.empty();
     WindowOptions w;
