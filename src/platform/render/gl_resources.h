@@ -14,6 +14,10 @@ namespace tg {
 class Mesh;
 class Texture;
 
+// Points attributes 0..2 (position, normal, uv) of the bound vertex array at the bound
+// buffer of mesh vertices.
+void describeMeshVertices();
+
 class GlResources {
 public:
     struct MeshBuffers {
