@@ -253,6 +253,8 @@ public:
 
     template <class Owner, class F> TypeBuilder& field(const std::string& name, F Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
+        // In a scene file "type" names the component, so no field may take it.
+        if (name == "type") throw std::logic_error(info_.name + ": a field cannot be called \"type\"");
         FieldInfo f;
         f.name = name;
         f.read = [member](void* o, const Json& j, ReadContext& ctx) {

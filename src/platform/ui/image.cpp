@@ -15,7 +15,7 @@ void Image::registerType(Registry& r) {
     r.component<Image>("Image")
         .field("color", &Image::color)
         .field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::type) // "type" names the component in scene files
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount_)

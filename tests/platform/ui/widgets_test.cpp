@@ -49,7 +49,9 @@ const char* kScene = R"({ "objects": [
       { "type": "InputField", "textComponent": { "ref": "field.text" }, "placeholder": { "ref": "field.hint" },
         "onEndEdit": [ { "target": { "ref": "p" }, "component": "Probe", "operation": "SetNote", "dynamic": true } ] } ] },
   { "id": "field.text", "name": "Texto", "parent": "field", "components": [ { "type": "Text" } ] },
-  { "id": "field.hint", "name": "Dica", "parent": "field", "components": [ { "type": "Text", "text": "Cole o link" } ] }
+  { "id": "field.hint", "name": "Dica", "parent": "field", "components": [ { "type": "Text", "text": "Cole o link" } ] },
+  { "id": "gauge", "name": "Combustivel", "parent": "canvas",
+    "components": [ { "type": "Image", "imageType": "Filled", "fillAmount": 0.25 } ] }
 ] })";
 
 // The real engine with the game's types and the probes; the store in memory.
@@ -256,6 +258,10 @@ TEST_F(Ui, FillAmountAndOpacityAreWhatWasSetWithinZeroToOne) {
         EXPECT_FLOAT_EQ(img->fillAmount(), c.kept);
         EXPECT_FLOAT_EQ(group->alpha(), c.kept);
     }
+
+    auto* gauge = world().find("Canvas/Combustivel")->getComponent<Image>();
+    EXPECT_EQ(gauge->type, Image::Type::Filled) << "a scene sets the kind of image";
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.25f);
 
     img->type = Image::Type::Filled;
     img->setFillAmount(0.35f);
