@@ -51,7 +51,7 @@ const char* kScene = R"({ "objects": [
   { "id": "field.text", "name": "Texto", "parent": "field", "components": [ { "type": "Text" } ] },
   { "id": "field.hint", "name": "Dica", "parent": "field", "components": [ { "type": "Text", "text": "Cole o link" } ] },
   { "id": "gauge", "name": "Combustivel", "parent": "canvas",
-    "components": [ { "type": "Image", "imageType": "Filled", "fillAmount": 0.25 } ] }
+    "components": [ { "type": "Image", "imageType": "Filled", "fillAmount": 0.25, "raycastTarget": false } ] }
 ] })";
 
 // The real engine with the game's types and the probes; the store in memory.
