@@ -51,14 +51,14 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(const std::vector<uint8_t>& bytes,
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length))
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &layout, &data, &length))
         return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    clip->samples = convert(data, length, spec);
+    clip->samples = convert(data, length, layout);
     SDL_FreeWAV(data);
     return clip;
 }
@@ -67,12 +67,12 @@ std::shared_ptr<AudioClip> AudioClip::fromMono(std::string name, const std::vect
                                                int rate) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    SDL_AudioSpec spec{};
-    spec.format = AUDIO_F32SYS;
-    spec.channels = 1;
-    spec.freq = rate;
+    SDL_AudioSpec layout{};
+    layout.format = AUDIO_F32SYS;
+    layout.channels = 1;
+    layout.freq = rate;
     clip->samples =
-        convert(reinterpret_cast<const uint8_t*>(mono.data()), mono.size() * sizeof(float), spec);
+        convert(reinterpret_cast<const uint8_t*>(mono.data()), mono.size() * sizeof(float), layout);
     return clip;
 }
 
