@@ -12,10 +12,9 @@
 
 namespace tg {
 
-class Physics;
-
 class Assets;
 class Audio;
+class Physics;
 class Renderer;
 class WidgetEvents;
 class Window;
