@@ -15,6 +15,8 @@ void Button::registerType(Registry& r) {
     r.component<Button>("Button")
         .field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("onPointerDown", &Button::onPointerDown)
+        .field("onPointerUp", &Button::onPointerUp)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
         .operation("Click", &Button::click);

@@ -14,6 +14,10 @@ public:
     bool interactable = true;
     // Replacing it (`onClick = Event()`) drops the scene's bindings and every listener.
     Event onClick;
+    // Touch down on the button and the end of that touch, wherever it ends: for
+    // controls that act while held, such as pedals.
+    Event onPointerDown;
+    Event onPointerUp;
     // Tints of the button's own image while pressed and while it cannot be pressed.
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

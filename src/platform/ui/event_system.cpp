@@ -120,6 +120,8 @@ void WidgetEvents::press(World& world, Vec2 at) {
     }
     if (hit.handler && hit.handler->getComponent<Slider>())
         slide(world, at);
+    if (Button* b = hit.handler ? hit.handler->getComponent<Button>() : nullptr)
+        b->onPointerDown.invoke();
 }
 
 void WidgetEvents::hold(World& world, Vec2 at) {
@@ -136,9 +138,12 @@ void WidgetEvents::hold(World& world, Vec2 at) {
 void WidgetEvents::release(World& world, Vec2 at) {
     GameObject* was = pressed_.get();
     pressed_ = nullptr;
+    Button* b = was ? was->getComponent<Button>() : nullptr;
+    if (b)
+        b->onPointerUp.invoke();
     if (!was || dragging_)
         return;
-    if (Button* b = was->getComponent<Button>(); b && handlerAt(world, at) == was)
+    if (b && handlerAt(world, at) == was)
         b->click();
 }
 
