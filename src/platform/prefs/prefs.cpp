@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -271,7 +272,7 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result) {
             } else if (type == typeCode(Type::Float)) {
                 s.type = Type::Float;
                 s.f =
-                    sqlite3_column_type(st, 2) == SQLITE_FLOAT // typed in by hand
+                    sqlite3_column_type(st, 2) == SQLITE_FLOAT
                         ? static_cast<float>(sqlite3_column_double(st, 2))
                         : std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(st, 2)));
             } else if (type == typeCode(Type::String)) {
@@ -323,7 +324,12 @@ void bindRow(sqlite3_stmt* st, int first, const std::string& key, const Slot& s)
         sqlite3_bind_int(st, first + 2, s.i);
         break;
     case Prefs::Type::Float:
-        sqlite3_bind_int64(st, first + 2, std::bit_cast<uint32_t>(s.f));
+        // A real number, readable in the sqlite3 shell; NaN and -0, which SQLite
+        // would not keep, go as their bit pattern.
+        if (std::isnan(s.f) || (s.f == 0 && std::signbit(s.f)))
+            sqlite3_bind_int64(st, first + 2, std::bit_cast<uint32_t>(s.f));
+        else
+            sqlite3_bind_double(st, first + 2, s.f);
         break;
     case Prefs::Type::String:
         sqlite3_bind_text(st, first + 2, s.s.data(), static_cast<int>(s.s.size()), SQLITE_STATIC);
