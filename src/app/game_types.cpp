@@ -2,7 +2,7 @@
 #include "app/game_types.h"
 
 #include "navigation/register.h"
-#include "state/data_game.h"
+#include "state/register.h"
 
 void registerGameTypes(tg::Registry& r) {
     registerStateTypes(r);

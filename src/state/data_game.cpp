@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/prefs/prefs.h"
-#include "state/dinheiro.h"
 
 using namespace tg;
 
@@ -80,9 +79,4 @@ void DataGame::Start() {
     loadOrSeed(p, "UsarBaixa", UsarBaixaFloat);
     loadOrSeed(p, "UsarMedia", UsarMediaFloat);
     loadOrSeed(p, "UsarOriginal", UsarOriginalFloat);
-}
-
-void registerStateTypes(Registry& r) {
-    r.behaviour<DataGame>("DataGame").field("Datas", &DataGame::Datas);
-    registerDinheiro(r);
 }

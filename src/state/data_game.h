@@ -37,5 +37,3 @@ public:
     void Awake() override;
     void Start() override;
 };
-
-void registerStateTypes(tg::Registry& r);
