@@ -37,6 +37,12 @@ void RoutineScheduler::clear() {
     entries_.clear();
 }
 
+void Until::await_suspend(Routine::Handle h) const {
+    RoutineScheduler* s = h.promise().scheduler;
+    int64_t startFrame = s->frame();
+    h.promise().ready = [s, startFrame, pred = pred] { return s->frame() > startFrame && pred(); };
+}
+
 RoutineId RoutineScheduler::start(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return 0;

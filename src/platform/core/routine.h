@@ -101,12 +101,12 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes at the first frame at which `pred` holds (checked once a frame).
+// Resumes at the first later frame at which `pred` holds (checked once a frame).
 struct Until {
     std::function<bool()> pred;
     explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().ready = pred; }
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 

@@ -126,7 +126,7 @@ TEST_F(RoutineTest, ARoutineThatSwitchesItsOwnObjectOffStopsCleanly) {
     EXPECT_EQ(pw.world->routines().running(), 0u);
 }
 
-TEST_F(RoutineTest, UntilChecksOncePerFrame) {
+TEST_F(RoutineTest, UntilChecksOncePerFrameFromTheNextFrame) {
     bool open = false;
     w->gate = [&] { return open; };
     w->startRoutine(w->Gated());
@@ -134,6 +134,13 @@ TEST_F(RoutineTest, UntilChecksOncePerFrame) {
     open = true;
     pw.frames(1);
     EXPECT_EQ(w->marks, (Marks{"open@5"}));
+
+    w->marks.clear();
+    pw.frames(1);
+    w->startRoutine(w->Gated()); // already open: still waits for a later frame
+    EXPECT_TRUE(w->marks.empty());
+    pw.frames(2);
+    EXPECT_EQ(w->marks, (Marks{"open@8"}));
 }
 
 TEST_F(RoutineTest, DelayedAndRepeatingCallsByOperationName) {
