@@ -311,10 +311,14 @@ TEST(PrefsDurability, WriterKilledMidCommitLeavesItsLastCommittedValues) {
             writeUntilKilled(path, start + 1, fds[1]);
         }
         close(fds[1]);
-        // Killing on a timer rather than on a report lands the kill anywhere in the loop.
-        usleep(static_cast<useconds_t>(20000 + 3700 * round));
-        kill(child, SIGKILL);
+        // Kill after the child has reported some commits, then a little later still, so the kill
+        // lands anywhere in its loop whatever the machine's speed.
+        const int commitsBeforeKill = 6 + round;
         int reported = start, n = 0;
+        for (int seen = 0; seen < commitsBeforeKill && read(fds[0], &n, sizeof n) == sizeof n; ++seen)
+            reported = n;
+        usleep(static_cast<useconds_t>(std::rand() % 4000));
+        kill(child, SIGKILL);
         while (read(fds[0], &n, sizeof n) == sizeof n)
             reported = n;
         close(fds[0]);
