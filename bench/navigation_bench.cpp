@@ -1,8 +1,12 @@
-// Route search on road-like graphs against the literal form and Boost.Graph's A*; route checks.
+// Route search on road-like graphs against Boost.Graph with the game's rule, Boost's own A*
+// and the literal form; route checks.
 #include <benchmark/benchmark.h>
 
 #include <boost/graph/astar_search.hpp>
+#include <boost/graph/breadth_first_search.hpp>
+#include <boost/graph/detail/d_ary_heap.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -61,11 +65,21 @@ struct Trip {
     int from, to;
 };
 
+// What a search found, to hold every contender to the same answer.
+struct Answer {
+    std::vector<int> route;
+    int cost = 0;
+    size_t expanded = 0;
+};
+
 struct Scenario {
     std::vector<Point> points;
-    std::vector<Trip> trips;         // reachable, across the whole map: one pass an iteration
+    std::vector<Trip> trips;         // reachable, across the whole map: one per iteration
+    std::vector<Answer> answers;     // the game's, trip by trip
     std::vector<tg::Vec3> positions; // where a route check looks from
 };
+
+constexpr size_t kTrips = 256;
 
 // range(0): points; range(1): the Land.
 const Scenario& scenario(const benchmark::State& state) {
@@ -80,10 +94,18 @@ const Scenario& scenario(const benchmark::State& state) {
     RouteSearch search(s.points);
     std::mt19937 rng(99);
     std::uniform_int_distribution<int> any(0, n - 1);
-    while (s.trips.size() < 16) {
+    while (s.trips.size() < kTrips) {
         Trip t{any(rng), any(rng)};
-        if (search.FindRoute(search.pontos()[t.from], search.pontos()[t.to]))
-            s.trips.push_back(t);
+        auto route = search.FindRoute(search.pontos()[t.from], search.pontos()[t.to]);
+        if (!route)
+            continue;
+        Answer a;
+        for (Ponto* p : *route)
+            a.route.push_back(static_cast<int>(p - search.pontos().data()));
+        a.cost = route->back()->gCost;
+        a.expanded = search.listaFechada().size();
+        s.trips.push_back(t);
+        s.answers.push_back(std::move(a));
     }
     float extent = std::sqrt(static_cast<float>(n)) * 40.0f;
     std::uniform_real_distribution<float> across(-20, extent + 20);
@@ -92,47 +114,231 @@ const Scenario& scenario(const benchmark::State& state) {
     return made.emplace(key, std::move(s)).first->second;
 }
 
-// Every contender runs the same trips; "per_trip" is the time of one search.
-void countTrips(benchmark::State& state, const Scenario& s) {
-    state.counters["per_trip"] = benchmark::Counter(static_cast<double>(s.trips.size()),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-}
+// One trip an iteration, cycling through all of them; the mean expansions and route cost sit
+// beside the time, and a route that differs from the game's fails the run.
+class TripRunner {
+public:
+    explicit TripRunner(const Scenario& s) : s_(s) {}
+    const Trip& next() { return s_.trips[k_ % s_.trips.size()]; }
+    bool record(benchmark::State& state, const Answer& got) {
+        const Answer& want = s_.answers[k_ % s_.trips.size()];
+        ++k_;
+        expanded_ += got.expanded;
+        cost_ += got.cost;
+        if (got.route != want.route || got.cost != want.cost) {
+            state.SkipWithError("a route differs from the game's");
+            return false;
+        }
+        return true;
+    }
+    void report(benchmark::State& state) const {
+        double n = static_cast<double>(std::max<size_t>(k_, 1));
+        state.counters["expanded"] = static_cast<double>(expanded_) / n;
+        state.counters["route_cost"] = static_cast<double>(cost_) / n;
+    }
+
+private:
+    const Scenario& s_;
+    size_t k_ = 0, expanded_ = 0;
+    double cost_ = 0;
+};
 
 void GameSearch(benchmark::State& state) {
     const Scenario& s = scenario(state);
     RouteSearch search(s.points);
-    size_t expanded = 0;
-    for (auto _ : state)
-        for (const Trip& t : s.trips) {
-            auto route = search.FindRoute(search.pontos()[t.from], search.pontos()[t.to]);
-            benchmark::DoNotOptimize(route);
-            expanded += search.listaFechada().size();
-        }
-    countTrips(state, s);
-    state.counters["expanded"] = benchmark::Counter(static_cast<double>(expanded) / s.trips.size(),
-                                                    benchmark::Counter::kAvgIterations);
+    TripRunner trips(s);
+    for (auto _ : state) {
+        const Trip& t = trips.next();
+        auto route = search.FindRoute(search.pontos()[t.from], search.pontos()[t.to]);
+        state.PauseTiming();
+        Answer a;
+        for (Ponto* p : *route)
+            a.route.push_back(static_cast<int>(p - search.pontos().data()));
+        a.cost = route->back()->gCost;
+        a.expanded = search.listaFechada().size();
+        bool same = trips.record(state, a);
+        state.ResumeTiming();
+        if (!same)
+            break;
+    }
+    trips.report(state);
 }
 
 void LiteralSearch(benchmark::State& state) {
     const Scenario& s = scenario(state);
     literal::Busca busca(s.points);
-    for (auto _ : state)
-        for (const Trip& t : s.trips) {
-            auto route = busca.FindRoute(&busca.pontos[t.from], &busca.pontos[t.to]);
-            benchmark::DoNotOptimize(route);
-        }
-    countTrips(state, s);
+    TripRunner trips(s);
+    for (auto _ : state) {
+        const Trip& t = trips.next();
+        auto route = busca.FindRoute(&busca.pontos[t.from], &busca.pontos[t.to]);
+        state.PauseTiming();
+        Answer a;
+        for (literal::No* p : *route)
+            a.route.push_back(static_cast<int>(p - busca.pontos.data()));
+        a.cost = route->back()->gCost;
+        a.expanded = busca.listaFechada.size();
+        bool same = trips.record(state, a);
+        state.ResumeTiming();
+        if (!same)
+            break;
+    }
+    trips.report(state);
 }
 
-// Boost's A* ranks by g + h: the heuristic carries the estimate and the point's weight,
-// as the game's fCost does.
+// Boost.Graph on the same road: a compressed sparse row graph with the game's costs.
 struct EdgeCost {
     int cost;
 };
 using Road = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, EdgeCost>;
 using Crossing = boost::graph_traits<Road>::vertex_descriptor;
 
+Road boostRoad(const std::vector<Point>& points) {
+    std::vector<std::pair<Crossing, Crossing>> links;
+    std::vector<EdgeCost> costs;
+    for (size_t i = 0; i < points.size(); ++i)
+        for (int j : points[i].neighbours) {
+            links.emplace_back(i, j);
+            costs.push_back({CalcularDistancia(points[i].position, points[j].position)});
+        }
+    return Road(boost::edges_are_unsorted_multi_pass, links.begin(), links.end(), costs.begin(),
+                points.size());
+}
+
+struct Reached {};
+
+Answer boostAnswer(const std::vector<Crossing>& from, const std::vector<int>& cost, Crossing start,
+                   Crossing goal, size_t expanded) {
+    Answer a;
+    for (Crossing v = goal; v != start; v = from[v])
+        a.route.push_back(static_cast<int>(v));
+    a.route.push_back(static_cast<int>(start));
+    std::reverse(a.route.begin(), a.route.end());
+    a.cost = cost[goal];
+    a.expanded = expanded;
+    return a;
+}
+
+// The game's rule on Boost's parts: its 4-ary indirect heap, its breadth-first visit and its
+// graph. The heap's key is the game's (fCost, order of first entry), so ties go the same way;
+// a closed crossing is never opened again; only the crossings a search touched are put back,
+// and every map lives across searches.
+class FairBoost {
+public:
+    explicit FairBoost(const std::vector<Point>& points)
+        : points_(points), road_(boostRoad(points)), n_(points.size()), from_(n_),
+          cost_(n_, kSemCaminho), order_(n_, -1), heapIndex_(n_, kNotInHeap), key_(n_),
+          color_(n_, boost::white_color) {}
+
+    Answer search(Crossing start, Crossing goal) {
+        for (Crossing v : touched_) {
+            cost_[v] = kSemCaminho;
+            order_[v] = -1;
+            heapIndex_[v] = kNotInHeap;
+            color_[v] = boost::white_color;
+        }
+        touched_.clear();
+        goal_ = goal;
+        expanded_ = 0;
+        cost_[start] = 0;
+        from_[start] = start;
+        enter(start);
+        Heap heap(key_.data(), heapIndex_.data());
+        heap_ = &heap;
+        Crossing sources[] = {start};
+        try {
+            boost::breadth_first_visit(road_, std::begin(sources), std::end(sources), heap,
+                                       Visitor{*this}, color_.data());
+        } catch (const Reached&) {
+            return boostAnswer(from_, cost_, start, goal, expanded_);
+        }
+        return {};
+    }
+
+private:
+    static constexpr size_t kNotInHeap = static_cast<size_t>(-1);
+    using Heap = boost::d_ary_heap_indirect<Crossing, 4, size_t*, int64_t*, std::less<int64_t>>;
+
+    int estimate(Crossing v) const {
+        return somaSaturada(int64_t{CalcularDistancia(points_[v].position, points_[goal_].position)} +
+                            points_[v].weight);
+    }
+    void enter(Crossing v) {
+        order_[v] = static_cast<int>(touched_.size());
+        touched_.push_back(v);
+        rank(v);
+    }
+    void rank(Crossing v) {
+        key_[v] = int64_t{somaSaturada(int64_t{cost_[v]} + estimate(v))} * (int64_t{1} << 32) +
+                  order_[v];
+    }
+    // Relaxes u -> v; true when v's cost went down.
+    bool relax(Crossing u, Crossing v, int w) {
+        int c = somaSaturada(int64_t{cost_[u]} + w);
+        if (c >= cost_[v])
+            return false;
+        cost_[v] = c;
+        from_[v] = u;
+        return true;
+    }
+
+    struct Visitor : boost::default_bfs_visitor {
+        FairBoost& b;
+        explicit Visitor(FairBoost& b) : b(b) {}
+        void examine_vertex(Crossing u, const Road&) const {
+            if (u == b.goal_)
+                throw Reached{};
+            ++b.expanded_;
+        }
+        void tree_edge(Road::edge_descriptor e, const Road& g) const {
+            Crossing v = boost::target(e, g);
+            if (b.relax(boost::source(e, g), v, g[e].cost))
+                b.enter(v);
+        }
+        void gray_target(Road::edge_descriptor e, const Road& g) const {
+            Crossing v = boost::target(e, g);
+            if (b.relax(boost::source(e, g), v, g[e].cost)) {
+                b.rank(v);
+                b.heap().update(v);
+            }
+        }
+        // A closed crossing stays closed: the game's rule, and where Boost's A* differs.
+        void black_target(Road::edge_descriptor, const Road&) const {}
+    };
+
+    Heap& heap() { return *heap_; }
+
+    const std::vector<Point>& points_;
+    Road road_;
+    size_t n_;
+    std::vector<Crossing> from_;
+    std::vector<int> cost_, order_;
+    std::vector<size_t> heapIndex_;
+    std::vector<int64_t> key_;
+    std::vector<boost::default_color_type> color_;
+    std::vector<Crossing> touched_;
+    Crossing goal_ = 0;
+    size_t expanded_ = 0;
+    Heap* heap_ = nullptr; // the search's queue, for the visitor's decrease-key
+};
+
+void FairBoostAStar(benchmark::State& state) {
+    const Scenario& s = scenario(state);
+    FairBoost boost(s.points);
+    TripRunner trips(s);
+    for (auto _ : state) {
+        const Trip& t = trips.next();
+        Answer a = boost.search(t.from, t.to);
+        state.PauseTiming();
+        bool same = trips.record(state, a);
+        state.ResumeTiming();
+        if (!same)
+            break;
+    }
+    trips.report(state);
+}
+// Boost's own astar_search as it comes: it opens a closed crossing again when a cheaper path
+// reaches it (not the game's rule, so its routes and expansions differ), and it sets up every
+// crossing of the graph on each call.
 struct Estimate : boost::astar_heuristic<Road, int> {
     const std::vector<Point>* points;
     Crossing goal;
@@ -143,55 +349,49 @@ struct Estimate : boost::astar_heuristic<Road, int> {
     }
 };
 
-struct Reached {};
 struct StopAtGoal : boost::default_astar_visitor {
     Crossing goal;
+    size_t* expanded;
     void examine_vertex(Crossing u, const Road&) const {
         if (u == goal)
             throw Reached{};
+        ++*expanded;
     }
 };
 
-void BoostAStar(benchmark::State& state) {
+void BoostAStarReopening(benchmark::State& state) {
     const Scenario& s = scenario(state);
-    std::vector<std::pair<Crossing, Crossing>> links;
-    std::vector<EdgeCost> costs;
-    for (size_t i = 0; i < s.points.size(); ++i)
-        for (int j : s.points[i].neighbours) {
-            links.emplace_back(i, j);
-            costs.push_back({CalcularDistancia(s.points[i].position, s.points[j].position)});
-        }
-    Road road(boost::edges_are_unsorted_multi_pass, links.begin(), links.end(), costs.begin(),
-              s.points.size());
+    Road road = boostRoad(s.points);
     size_t n = s.points.size();
     std::vector<Crossing> from(n);
     std::vector<int> cost(n), rank(n);
     std::vector<boost::default_color_type> color(n);
-    size_t searches = 0, reached = 0;
-    for (auto _ : state)
-        for (const Trip& t : s.trips) {
-            Estimate h;
-            h.points = &s.points;
-            h.goal = t.to;
-            StopAtGoal stop;
-            stop.goal = t.to;
-            ++searches;
-            try {
-                boost::astar_search(road, t.from, h,
-                                    boost::predecessor_map(from.data())
-                                        .distance_map(cost.data())
-                                        .rank_map(rank.data())
-                                        .color_map(color.data())
-                                        .weight_map(boost::get(&EdgeCost::cost, road))
-                                        .visitor(stop));
-            } catch (const Reached&) {
-                ++reached;
-            }
-            benchmark::DoNotOptimize(from.data());
+    size_t k = 0, expanded = 0;
+    double routeCost = 0;
+    for (auto _ : state) {
+        const Trip& t = s.trips[k++ % s.trips.size()];
+        Estimate h;
+        h.points = &s.points;
+        h.goal = t.to;
+        StopAtGoal stop;
+        stop.goal = t.to;
+        stop.expanded = &expanded;
+        try {
+            boost::astar_search(road, t.from, h,
+                                boost::predecessor_map(from.data())
+                                    .distance_map(cost.data())
+                                    .rank_map(rank.data())
+                                    .color_map(color.data())
+                                    .weight_map(boost::get(&EdgeCost::cost, road))
+                                    .visitor(stop));
+            state.SkipWithError("Boost missed a destination");
+            break;
+        } catch (const Reached&) {
+            routeCost += cost[t.to];
         }
-    countTrips(state, s);
-    if (reached != searches)
-        state.SkipWithError("Boost missed a destination");
+    }
+    state.counters["expanded"] = static_cast<double>(expanded) / std::max<size_t>(k, 1);
+    state.counters["route_cost"] = routeCost / std::max<size_t>(k, 1);
 }
 
 // One route check: the nearest point to the player and to the destination.
@@ -225,8 +425,9 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(GameSearch)->Apply(sizes);
+BENCHMARK(FairBoostAStar)->Apply(sizes);
+BENCHMARK(BoostAStarReopening)->Apply(sizes);
 BENCHMARK(LiteralSearch)->Apply(sizes);
-BENCHMARK(BoostAStar)->Apply(sizes);
 BENCHMARK(RouteCheckLookUps)->Apply(sizes);
 BENCHMARK(RouteCheckLookUpsByScan)->Apply(sizes);
 
