@@ -20,7 +20,9 @@ std::string restOf(std::istringstream& in) {
     return start == std::string::npos ? "" : rest.substr(start);
 }
 
-bool readNumber(std::istringstream& in, double& v) { return static_cast<bool>(in >> v); }
+bool readNumber(std::istringstream& in, double& v) {
+    return static_cast<bool>(in >> v);
+}
 
 } // namespace
 
@@ -38,18 +40,23 @@ Script parseScript(const std::string& text, const std::string& file) {
     while (std::getline(lines, line)) {
         ++number;
         // Whole-line comments only: typed text may hold a '#'.
-        if (size_t first = line.find_first_not_of(" \t"); first != std::string::npos && line[first] == '#')
+        if (size_t first = line.find_first_not_of(" \t");
+            first != std::string::npos && line[first] == '#')
             continue;
         std::istringstream in(line);
         std::string word;
-        if (!(in >> word)) continue;
+        if (!(in >> word))
+            continue;
         if (word == "at") {
-            if (!readNumber(in, cursor) || cursor < 0) return fail("\"at\" needs a time in seconds");
-            if (!(in >> word)) continue;
+            if (!readNumber(in, cursor) || cursor < 0)
+                return fail("\"at\" needs a time in seconds");
+            if (!(in >> word))
+                continue;
         }
         if (word == "wait") {
             double d;
-            if (!readNumber(in, d) || d < 0) return fail("\"wait\" needs a number of seconds");
+            if (!readNumber(in, d) || d < 0)
+                return fail("\"wait\" needs a number of seconds");
             cursor += d;
             continue;
         }
@@ -57,10 +64,11 @@ Script parseScript(const std::string& text, const std::string& file) {
         a.at = cursor;
         a.line = number;
         if (word == "press" || word == "release" || word == "tap") {
-            a.kind = word == "press" ? ScriptAction::Kind::Press
+            a.kind = word == "press"     ? ScriptAction::Kind::Press
                      : word == "release" ? ScriptAction::Kind::Release
                                          : ScriptAction::Kind::Tap;
-            if (!(in >> a.target)) return fail("\"" + word + "\" needs a key name");
+            if (!(in >> a.target))
+                return fail("\"" + word + "\" needs a key name");
         } else if (word == "hold") {
             a.kind = ScriptAction::Kind::Hold;
             if (!(in >> a.target) || !readNumber(in, a.duration) || a.duration < 0)
@@ -68,14 +76,17 @@ Script parseScript(const std::string& text, const std::string& file) {
         } else if (word == "click") {
             a.kind = ScriptAction::Kind::Click;
             a.target = restOf(in);
-            if (a.target.empty()) return fail("\"click\" needs an object path");
+            if (a.target.empty())
+                return fail("\"click\" needs an object path");
         } else if (word == "call") {
             a.kind = ScriptAction::Kind::Call;
-            if (!(in >> a.target >> a.operation)) return fail("\"call\" needs an object and an operation");
+            if (!(in >> a.target >> a.operation))
+                return fail("\"call\" needs an object and an operation");
             a.argument = restOf(in);
         } else if (word == "type") {
             a.kind = ScriptAction::Kind::Type;
-            if (!(in >> a.target)) return fail("\"type\" needs an object path and text");
+            if (!(in >> a.target))
+                return fail("\"type\" needs an object path and text");
             a.argument = restOf(in);
         } else if (word == "quit") {
             a.kind = ScriptAction::Kind::Quit;
@@ -100,9 +111,11 @@ Script loadScript(const std::string& path) {
 }
 
 bool loadRunScript(const std::string& path, Script& script, std::ostream& err) {
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     script = loadScript(path);
-    if (script.error.empty()) return true;
+    if (script.error.empty())
+        return true;
     err << script.error << "\n";
     return false;
 }
@@ -118,11 +131,13 @@ void ScriptPlayer::beforeFrame(World& world) {
             ++it;
         }
     }
-    while (next_ < script_.actions.size() && script_.actions[next_].at <= now) run(world, script_.actions[next_++]);
+    while (next_ < script_.actions.size() && script_.actions[next_].at <= now)
+        run(world, script_.actions[next_++]);
 }
 
 static GameObject* findTarget(World& world, const std::string& path) {
-    if (GameObject* g = world.find(path)) return g;
+    if (GameObject* g = world.find(path))
+        return g;
     world.log().warn("script: no switched-on object \"" + path + "\"");
     return nullptr;
 }
@@ -130,15 +145,26 @@ static GameObject* findTarget(World& world, const std::string& path) {
 static bool parseArgument(const std::string& text, ArgKind kind, World& world, Value& out) {
     try {
         switch (kind) {
-        case ArgKind::None: out = {}; return text.empty();
+        case ArgKind::None:
+            out = {};
+            return text.empty();
         case ArgKind::Bool:
-            if (text != "true" && text != "false") return false;
+            if (text != "true" && text != "false")
+                return false;
             out = text == "true";
             return true;
-        case ArgKind::Int: out = std::stoi(text); return true;
-        case ArgKind::Float: out = std::stof(text); return true;
-        case ArgKind::String: out = text; return true;
-        case ArgKind::Object: out = Handle<GameObject>(world.find(text)); return true;
+        case ArgKind::Int:
+            out = std::stoi(text);
+            return true;
+        case ArgKind::Float:
+            out = std::stof(text);
+            return true;
+        case ArgKind::String:
+            out = text;
+            return true;
+        case ArgKind::Object:
+            out = Handle<GameObject>(world.find(text));
+            return true;
         }
     } catch (const std::exception&) {
     }
@@ -148,8 +174,12 @@ static bool parseArgument(const std::string& text, ArgKind kind, World& world, V
 void ScriptPlayer::run(World& world, const ScriptAction& a) {
     Input& in = world.input();
     switch (a.kind) {
-    case ScriptAction::Kind::Press: in.pressKey(a.target); break;
-    case ScriptAction::Kind::Release: in.releaseKey(a.target); break;
+    case ScriptAction::Kind::Press:
+        in.pressKey(a.target);
+        break;
+    case ScriptAction::Kind::Release:
+        in.releaseKey(a.target);
+        break;
     case ScriptAction::Kind::Tap:
         in.pressKey(a.target);
         releases_.push_back({a.at + 1e-6, a.target}); // released before the next frame
@@ -160,21 +190,28 @@ void ScriptPlayer::run(World& world, const ScriptAction& a) {
         break;
     case ScriptAction::Kind::Click: {
         GameObject* g = findTarget(world, a.target);
-        if (!g) break;
-        if (auto* b = g->getComponent<Button>()) b->click();
-        else world.log().warn("script: \"" + a.target + "\" is not a button");
+        if (!g)
+            break;
+        if (auto* b = g->getComponent<Button>())
+            b->click();
+        else
+            world.log().warn("script: \"" + a.target + "\" is not a button");
         break;
     }
     case ScriptAction::Kind::Type: {
         GameObject* g = findTarget(world, a.target);
-        if (!g) break;
-        if (auto* f = g->getComponent<InputField>()) f->type(a.argument);
-        else world.log().warn("script: \"" + a.target + "\" is not a text field");
+        if (!g)
+            break;
+        if (auto* f = g->getComponent<InputField>())
+            f->type(a.argument);
+        else
+            world.log().warn("script: \"" + a.target + "\" is not a text field");
         break;
     }
     case ScriptAction::Kind::Call: {
         GameObject* g = findTarget(world, a.target);
-        if (!g) break;
+        if (!g)
+            break;
         const OperationInfo* op = nullptr;
         Object* receiver = nullptr;
         for (auto& c : g->components())
@@ -182,20 +219,25 @@ void ScriptPlayer::run(World& world, const ScriptAction& a) {
                 receiver = c.get();
                 break;
             }
-        if (!op && (op = world.registry().gameObjectType().operation(a.operation))) receiver = g;
+        if (!op && (op = world.registry().gameObjectType().operation(a.operation)))
+            receiver = g;
         if (!op) {
-            world.log().warn("script: \"" + a.target + "\" has no operation \"" + a.operation + "\"");
+            world.log().warn("script: \"" + a.target + "\" has no operation \"" + a.operation +
+                             "\"");
             break;
         }
         Value arg;
         if (!parseArgument(a.argument, op->arg, world, arg)) {
-            world.log().warn(std::string("script: ") + a.operation + " takes " + argKindName(op->arg));
+            world.log().warn(std::string("script: ") + a.operation + " takes " +
+                             argKindName(op->arg));
             break;
         }
         op->call(*receiver, arg);
         break;
     }
-    case ScriptAction::Kind::Quit: quit_ = true; break;
+    case ScriptAction::Kind::Quit:
+        quit_ = true;
+        break;
     }
 }
 

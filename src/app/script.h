@@ -12,7 +12,7 @@ struct ScriptAction {
     enum class Kind { Press, Release, Tap, Hold, Click, Call, Type, Quit };
     double at = 0;
     Kind kind = Kind::Tap;
-    std::string target;   // key name or object path
+    std::string target;    // key name or object path
     std::string operation; // Call only
     std::string argument;  // Call: its argument; Type: the text
     double duration = 0;   // Hold only

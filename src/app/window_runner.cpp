@@ -7,7 +7,7 @@
 #include <ostream>
 #include <thread>
 
-#include "app/headless.h"
+#include "app/game_engine.h"
 #include "app/script.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
@@ -18,7 +18,8 @@ namespace tg {
 int runWindow(const Options& o, std::ostream& err) {
     using Clock = std::chrono::steady_clock;
     Script script;
-    if (!loadRunScript(o.script, script, err)) return 2;
+    if (!loadRunScript(o.script, script, err))
+        return 2;
     auto engine = makeEngine(o);
     const bool shooting = !o.screenshot.empty();
     WindowOptions w;

@@ -141,9 +141,9 @@ private:
             GameObject* g = byId_.at(id);
             ReadContext ctx = context(id);
             const Json& comps = o["components"];
-            // Component k of the list is component k + 1 on the object (after the transform).
             for (size_t k = 0; k < comps.size(); ++k) {
-                Component* comp = g->components()[k + 1].get();
+                Component* comp = fileComponent(*g, k);
+                if (!comp) fail(id, "components", "the object lost a component while loading");
                 const TypeInfo& info = *comp->type();
                 for (auto it = comps[k].begin(); it != comps[k].end(); ++it) {
                     if (it.key() == "type") continue;
@@ -231,6 +231,11 @@ BuiltScene buildSceneFile(World& world, const std::string& path) {
         return out;
     }
     return buildScene(world, parsed.doc, path);
+}
+
+Component* fileComponent(const GameObject& object, size_t k) {
+    const auto& all = object.components();
+    return k + 1 < all.size() ? all[k + 1].get() : nullptr;
 }
 
 Json writeComponentFields(const Registry& registry, const Object& component,

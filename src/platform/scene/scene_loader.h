@@ -8,6 +8,7 @@
 
 namespace tg {
 
+class Component;
 class GameObject;
 class World;
 
@@ -28,6 +29,10 @@ struct ParsedScene {
 };
 ParsedScene readSceneFile(const std::string& path);
 BuiltScene buildSceneFile(World& world, const std::string& path);
+
+// Component k of an object's "components" list in a scene file is component k + 1 of the built
+// object: the transform comes first. nullptr when the object has no such component.
+Component* fileComponent(const GameObject& object, size_t k);
 
 // Writes a component's fields back as JSON (authoring tools).
 Json writeComponentFields(const Registry& registry, const Object& component,

@@ -1,15 +1,17 @@
 // Packs authored road points into the GPS objects of a scene file.
-#include "navigation/pack_gps.h"
+#include "app/pack_gps_command.h"
 
 #include <cstdio>
 #include <fstream>
 #include <ostream>
 
+#include "app/game_types.h"
 #include "navigation/gps.h"
 #include "platform/core/files.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_loader.h"
 
-using namespace tg;
+namespace tg {
 
 namespace {
 
@@ -77,7 +79,10 @@ bool writeFileAtomically(const std::string& path, const OrderedJson& doc) {
 }
 
 bool isGps(const Json& component) {
-    return component.is_object() && component.value("type", "") == "GPS";
+    if (!component.is_object())
+        return false;
+    auto type = component.find("type");
+    return type != component.end() && *type == "GPS";
 }
 
 } // namespace
@@ -126,8 +131,12 @@ int packGpsScene(const Registry& registry, const std::string& sceneFile, std::os
             for (size_t k = 0; k < o["components"].size(); ++k) {
                 if (!isGps(o["components"][k]))
                     continue;
-                // Component k of the file is the one after the transform and k others.
-                auto* gps = static_cast<GPS*>(objects[i]->components()[k + 1].get());
+                auto* gps = dynamic_cast<GPS*>(fileComponent(*objects[i], k));
+                if (!gps) {
+                    err << sceneFile << ": object \"" << o["id"].get<std::string>()
+                        << "\": component " << k << " did not load as a GPS\n";
+                    return 2;
+                }
                 if (std::string problem = gps->LoadGPSData(); !problem.empty()) {
                     err << sceneFile << ": object \"" << o["id"].get<std::string>()
                         << "\": " << problem << "\n";
@@ -151,3 +160,12 @@ int packGpsScene(const Registry& registry, const std::string& sceneFile, std::os
     }
     return 0;
 }
+
+int packGps(const std::string& sceneFile, std::ostream& err) {
+    Registry registry;
+    registerEngineTypes(registry);
+    registerGameTypes(registry);
+    return packGpsScene(registry, sceneFile, err);
+}
+
+} // namespace tg

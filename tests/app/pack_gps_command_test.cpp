@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/pack_gps_command.h"
 #include "navigation/gps.h"
-#include "navigation/pack_gps.h"
 #include "platform/core/files.h"
 #include "support/fixtures.h"
 

@@ -1,0 +1,32 @@
+// Validates scene files the way the game would load them.
+#include "app/check_command.h"
+
+#include <ostream>
+
+#include "app/game_engine.h"
+#include "app/game_types.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/scene_loader.h"
+
+namespace tg {
+
+int checkScenes(const Options& o, std::ostream& out) {
+    // A whole engine, so that asset names are checked against the real assets too.
+    EngineOptions e;
+    e.scenesDir = assetsDir(o) + "/scenes";
+    e.assetsDir = assetsDir(o);
+    e.prefsInMemory = true;
+    e.echoLog = false;
+    Engine engine(e, registerGameTypes);
+    int broken = 0;
+    for (const std::string& f : o.check) {
+        std::string err = buildSceneFile(engine.world(), f).error;
+        if (err.empty())
+            continue;
+        out << err << "\n";
+        ++broken;
+    }
+    return broken ? 2 : 0;
+}
+
+} // namespace tg
