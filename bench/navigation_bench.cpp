@@ -2,11 +2,11 @@
 // and the literal form; route checks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <boost/graph/astar_search.hpp>
 #include <boost/graph/breadth_first_search.hpp>
-#include <boost/graph/detail/d_ary_heap.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
-#include <algorithm>
+#include <boost/graph/detail/d_ary_heap.hpp>
 #include <cmath>
 #include <map>
 #include <random>
@@ -259,8 +259,9 @@ private:
     using Heap = boost::d_ary_heap_indirect<Crossing, 4, size_t*, int64_t*, std::less<int64_t>>;
 
     int estimate(Crossing v) const {
-        return somaSaturada(int64_t{CalcularDistancia(points_[v].position, points_[goal_].position)} +
-                            points_[v].weight);
+        return somaSaturada(
+            int64_t{CalcularDistancia(points_[v].position, points_[goal_].position)} +
+            points_[v].weight);
     }
     void enter(Crossing v) {
         order_[v] = static_cast<int>(touched_.size());
@@ -268,8 +269,8 @@ private:
         rank(v);
     }
     void rank(Crossing v) {
-        key_[v] = int64_t{somaSaturada(int64_t{cost_[v]} + estimate(v))} * (int64_t{1} << 32) +
-                  order_[v];
+        key_[v] =
+            int64_t{somaSaturada(int64_t{cost_[v]} + estimate(v))} * (int64_t{1} << 32) + order_[v];
     }
     // Relaxes u -> v; true when v's cost went down.
     bool relax(Crossing u, Crossing v, int w) {

@@ -5,8 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,16 +29,28 @@ void frames(benchmark::State& state, double frameSeconds) {
 
     double now = 1000.0;
     float value = 0.0f;
+    // Each frame's own time too: the average hides the frames that commit.
+    std::vector<double> frameMicros;
+    frameMicros.reserve(1 << 20);
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         value += 0.001f;
         for (size_t k = 0; k < keys.size(); ++k)
             prefs->setFloat(keys[k], value + static_cast<float>(k));
         prefs->endFrame(now);
         now += frameSeconds;
+        frameMicros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
+    if (frameMicros.empty())
+        return;
+    std::sort(frameMicros.begin(), frameMicros.end());
+    state.counters["p99_us"] = frameMicros[frameMicros.size() * 99 / 100];
+    state.counters["max_us"] = frameMicros.back();
 }
 
-// The game: 60 fps, so a commit every 12th or 13th frame.
+// The game: 60 fps, so a commit every 12th or 13th frame (those frames are the p99 and max).
 void BM_PrefsFrame60fps(benchmark::State& state) {
     frames(state, 1.0 / 60.0);
 }
