@@ -1,0 +1,8 @@
+// Traffic types for the registry.
+#pragma once
+
+namespace tg {
+class Registry;
+}
+
+void registerTrafficTypes(tg::Registry& r);
