@@ -2,9 +2,13 @@
 #include "platform/core/registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_text.h"
 
 namespace tg {
 
@@ -79,14 +83,28 @@ std::vector<std::string> Registry::typeNames() const {
 namespace detail {
 
 void expected(const char* what, const Json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    throw SceneError(std::string("expected ") + what + ", found " + shown);
+    throw SceneError(std::string("expected ") + what + ", found " + shortJson(got));
 }
 
 float readNumber(const Json& j) {
     if (!j.is_number()) expected("a number", j);
-    return j.get<float>();
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        expected("a number within the range of a float", j);
+    return static_cast<float>(d);
+}
+
+int readInt(const Json& j) {
+    using Limits = std::numeric_limits<int>;
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(Limits::max())
+                : j.is_number_integer()
+                    ? j.get<int64_t>() >= Limits::min() && j.get<int64_t>() <= Limits::max()
+                    : false;
+    if (!fits)
+        expected(j.is_number_integer() ? "a whole number from -2147483648 to 2147483647"
+                                       : "a whole number",
+                 j);
+    return static_cast<int>(j.get<int64_t>());
 }
 
 Object* componentNamed(Object* gameObject, const std::string& typeName) {

@@ -91,7 +91,8 @@ Json writeRecord(const Registry& r, std::type_index t, const void* obj, const Wr
 void copyRecord(const Registry& r, std::type_index t, void* dst, const void* src);
 void remapRecord(const Registry& r, std::type_index t, void* obj, const RemapContext& ctx);
 [[noreturn]] void expected(const char* what, const Json& got);
-float readNumber(const Json& j);
+float readNumber(const Json& j); // refuses what a float cannot hold
+int readInt(const Json& j);      // refuses what an int cannot hold, rather than wrapping
 // On a scene object: its component of that type (or a subtype), or its transform.
 Object* componentNamed(Object* gameObject, const std::string& typeName);
 std::vector<Object*> componentsOf(Object* gameObject);
@@ -101,8 +102,7 @@ std::vector<Object*> componentsOf(Object* gameObject);
 template <class T, class = void> struct FieldTraits {
     static void read(const Json& j, T& v, ReadContext& ctx) {
         if constexpr (std::is_enum_v<T>) {
-            if (!j.is_number_integer()) detail::expected("a whole number", j);
-            v = static_cast<T>(j.get<int>());
+            v = static_cast<T>(detail::readInt(j));
         } else {
             detail::readRecord(ctx.registry, typeid(T), &v, j, ctx);
         }
@@ -127,10 +127,7 @@ template <> struct FieldTraits<bool> {
 };
 
 template <> struct FieldTraits<int> {
-    static void read(const Json& j, int& v, ReadContext&) {
-        if (!j.is_number_integer()) detail::expected("a whole number", j);
-        v = j.get<int>();
-    }
+    static void read(const Json& j, int& v, ReadContext&) { v = detail::readInt(j); }
     static Json write(int v, const WriteContext&) { return v; }
     static void remap(int&, const RemapContext&) {}
 };

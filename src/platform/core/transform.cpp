@@ -48,6 +48,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (g->inWorld_) g->refreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }
 
+void Transform::linkUnder(Transform* parent) {
+    parent_ = parent;
+    parent_->children_.push_back(this);
+    ++version_;
+}
+
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     touch();

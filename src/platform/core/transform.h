@@ -18,6 +18,10 @@ public:
     Transform* root();
     // Keeps the world placement unless told otherwise.
     void setParent(Transform* parent, bool worldPositionStays = true);
+    // For builders that checked the whole hierarchy for loops themselves (the scene
+    // loader): puts a parentless object outside the world under `parent`, keeping its
+    // local placement, in constant time however deep the chain already is.
+    void linkUnder(Transform* parent);
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }

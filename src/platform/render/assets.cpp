@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -28,11 +29,10 @@ Json readJsonAsset(const std::string& path) {
     std::optional<std::string> text = readTextFile(path);
     if (!text)
         return nullptr;
-    try {
-        return Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        throw SceneError(path + ": not valid JSON (" + e.what() + ")");
-    }
+    Json doc;
+    if (std::string why = parseJson(*text, doc); !why.empty())
+        throw SceneError(path + ": " + why);
+    return doc;
 }
 
 // The world's assets; a bare world (the scene checker) makes do with stand-ins.
@@ -98,6 +98,8 @@ std::shared_ptr<Material> Assets::material(const std::string& name) {
             } catch (const SceneError& e) {
                 throw SceneError(path + ": " + e.what() +
                                  (e.where.empty() ? "" : " (at " + e.where + ")"));
+            } catch (const Json::exception& e) {
+                throw SceneError(path + ": " + e.what());
             }
         }
     }
@@ -125,7 +127,8 @@ std::shared_ptr<Material> Assets::makeMaterial(const Json& j, const std::string&
                     },
                     noWorld};
     auto m = std::make_shared<Material>();
-    m->name = j.value("name", name);
+    m->name = name;
+    readKey(j, "name", m->name, ctx);
     readKey(j, "shader", m->shader, ctx);
     if (!Shader::find(m->shader))
         throw SceneError("unknown shader \"" + m->shader + "\"", ".shader");
@@ -225,6 +228,8 @@ std::shared_ptr<Mesh> Assets::loadModel(const std::string& name, int depth) {
                     m->append(*part, placement, slot);
                 } catch (const SceneError& e) {
                     fail(e.what(), at + e.where);
+                } catch (const Json::exception& e) {
+                    fail(e.what(), at);
                 }
             }
         }
@@ -248,7 +253,7 @@ void FieldTraits<std::shared_ptr<Material>>::read(const Json& j, std::shared_ptr
         if (!(v = assetsOf(ctx, standIns).material(name)))
             throw SceneError("no material \"" + name + "\" in the assets folder");
     } else if (j.is_object()) {
-        v = assetsOf(ctx, standIns).makeMaterial(j, j.value("name", std::string("Material")));
+        v = assetsOf(ctx, standIns).makeMaterial(j, "Material");
     } else {
         detail::expected("a material name or {\"shader\", \"color\", ...}", j);
     }

@@ -21,7 +21,7 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && k
     static void read(const Json& j, E& v, ReadContext&) {
         const auto& names = EnumNames<E>::names;
         if (j.is_number_integer()) {
-            int i = j.get<int>();
+            int i = detail::readInt(j);
             if (i < 0 || i >= static_cast<int>(names.size()))
                 detail::expected(choices().c_str(), j);
             v = static_cast<E>(i);

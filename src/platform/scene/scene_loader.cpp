@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/world.h"
 
 namespace tg {
@@ -38,6 +39,10 @@ public:
             readFields(templates);
             checkAll(objects);
             checkAll(templates);
+        } catch (const Json::exception& e) {
+            // Every value is checked before use; this only keeps a slip from ending the game.
+            out = {};
+            out.error = file_ + ": " + e.what();
         } catch (const Failure& f) {
             out = {};
             out.error = file_ + ": ";
@@ -118,7 +123,10 @@ private:
         }
     }
 
+    // Every link is checked for loops in one walk over the chains, so a deep chain costs
+    // no more than a wide scene.
     void linkParents(const Json& list) {
+        std::vector<std::pair<GameObject*, GameObject*>> links; // child, parent
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& o = list[i];
             if (!o.contains("parent")) continue;
@@ -127,10 +135,35 @@ private:
             auto it = byId_.find(o["parent"].get<std::string>());
             if (it == byId_.end()) fail(id, "parent", "no object has the id \"" + o["parent"].get<std::string>() + "\"");
             GameObject* g = byId_.at(id);
-            for (GameObject* p = it->second; p; p = p->parent())
-                if (p == g) fail(id, "parent", "an object cannot be its own ancestor");
-            g->transform().setParent(&it->second->transform(), false);
+            parentOf_[g] = it->second;
+            links.emplace_back(g, it->second);
         }
+        // 1: on the chain being walked; 2: known to reach a root.
+        std::unordered_map<const GameObject*, int> state;
+        std::vector<GameObject*> chain;
+        for (auto& [child, parent] : links) {
+            chain.clear();
+            GameObject* g = child;
+            while (g && !state.count(g)) {
+                state[g] = 1;
+                chain.push_back(g);
+                auto up = parentOf_.find(g);
+                g = up == parentOf_.end() ? nullptr : up->second;
+            }
+            if (g && state[g] == 1)
+                fail(idFor(g), "parent", "an object cannot be its own ancestor");
+            for (GameObject* c : chain)
+                state[c] = 2;
+        }
+        for (auto& [child, parent] : links)
+            child->transform().linkUnder(&parent->transform());
+    }
+
+    std::string idFor(const GameObject* g) const {
+        for (auto& [id, o] : byId_)
+            if (o == g)
+                return id;
+        return "";
     }
 
     void readFields(const Json& list) {
@@ -200,6 +233,7 @@ private:
     World& world_;
     std::string file_;
     std::unordered_map<std::string, GameObject*> byId_;
+    std::unordered_map<const GameObject*, GameObject*> parentOf_; // links of every list so far
 };
 
 } // namespace
@@ -215,11 +249,8 @@ ParsedScene readSceneFile(const std::string& path) {
         out.error = path + ": cannot be read";
         return out;
     }
-    try {
-        out.doc = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-        out.error = path + ": not valid JSON (" + e.what() + ")";
-    }
+    if (std::string why = parseJson(*text, out.doc); !why.empty())
+        out.error = path + ": " + why;
     return out;
 }
 

@@ -1,0 +1,123 @@
+// Damaged and hostile scene files: each ends in one clear line and exit code 2, never a crash.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "platform/scene/scene_loader.h"
+#include "support/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int code;
+    std::string out;
+};
+
+GameRun game(const std::string& args) {
+    std::string cmd = std::string(TG_GAME_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p))
+        out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string badFile(const std::string& name) {
+    return std::string(TG_SOURCE_DIR) + "/tests/platform/scene/bad/" + name;
+}
+
+struct Case {
+    const char* file;
+    const char* line; // what follows "<file>: "
+};
+
+// Every file in tests/platform/scene/bad/ has a row here.
+const Case kCases[] = {
+    // A number past a double's range stops the parser; it is reported like bad JSON.
+    {"number_too_large.json", "not valid JSON ([json.exception.out_of_range.406] number overflow "
+                              "parsing '1e400')"},
+    // A double that a float cannot hold is a field error, not an infinity.
+    {"number_too_large_for_float.json", "object \"a\", field \"position\": expected a number "
+                                        "within the range of a float, found 1e+300"},
+    // 100 000 nested lists: refused before anything walks them.
+    {"nested_too_deep.json", "nested deeper than 256 levels"},
+    // Deep but allowed: the message shows the start of the value, cut.
+    {"deep_value_in_message.json", "object \"a\", field \"name\": expected a string, found "
+                                   "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+    // Integers that would wrap to 0 or 1 in an int.
+    {"layer_out_of_range.json", "object \"a\", field \"layer\": expected a whole number from "
+                                "-2147483648 to 2147483647, found 4294967296"},
+    {"enum_out_of_range.json", "object \"a\", field \"Image.imageType\": expected a whole number "
+                               "from -2147483648 to 2147483647, found 4294967297"},
+    {"point_index_out_of_range.json", "object \"p1\", field \"PointEdit.index\": expected a whole "
+                                      "number from -2147483648 to 2147483647, found 4294967297"},
+    {"type_not_a_string.json",
+     "object \"a\", field \"components[0]\": a component needs a \"type\""},
+    // A material written inline reads its name like any other field.
+    {"material_name_not_a_string.json",
+     "object \"a\", field \"MeshRenderer.materials[0].name\": expected a string, found 3"},
+    // The loop is found wherever the walk enters it; "d" hangs off it.
+    {"parent_loop.json", "object \"a\", field \"parent\": an object cannot be its own ancestor"},
+};
+
+TEST(BadSceneFiles, EachIsOneClearLineAndExitCode2) {
+    std::string all;
+    for (const Case& c : kCases)
+        all += " " + badFile(c.file);
+    GameRun check = game("--check" + all);
+    EXPECT_EQ(check.code, 2);
+    std::string expected;
+    for (const Case& c : kCases)
+        expected += badFile(c.file) + ": " + c.line + "\n";
+    EXPECT_EQ(check.out, expected);
+
+    auto rows = std::distance(fs::directory_iterator(badFile("")), fs::directory_iterator());
+    EXPECT_EQ(rows, static_cast<int>(std::size(kCases)))
+        << "a file without a row, or a row without a file";
+}
+
+TEST(BadSceneFiles, AHeadlessRunRefusesThemTheSameWay) {
+    tg::test::TempDir dir;
+    for (const Case& c : kCases) {
+        GameRun run = game("--headless --seconds 0.1 --prefs " + dir.file("prefs.db") +
+                           " --scene " + badFile(c.file));
+        EXPECT_EQ(run.code, 2) << c.file;
+        EXPECT_NE(run.out.find(badFile(c.file) + ": " + c.line + "\n"), std::string::npos)
+            << run.out;
+    }
+}
+
+// A chain of parents as deep as a generated file could make: it loads (in linear time;
+// a walk to the root per object would not finish within the test's limit), and a loop
+// closed at the far end of it is still found.
+TEST(BadSceneFiles, AVeryLongParentChainLoadsAndALoopInItIsFound) {
+    constexpr int n = 100000;
+    auto chain = [&](bool loop) {
+        std::ostringstream s;
+        s << "{\"objects\": [{\"id\": \"o0\"" << (loop ? ", \"parent\": \"o99999\"" : "") << "}";
+        for (int i = 1; i < n; ++i)
+            s << ", {\"id\": \"o" << i << "\", \"parent\": \"o" << i - 1 << "\"}";
+        s << "]}";
+        return tg::Json::parse(s.str());
+    };
+    tg::test::GameFixture game;
+    tg::BuiltScene built = tg::buildScene(game.world(), chain(false), "chain.json");
+    ASSERT_TRUE(built.ok()) << built.error;
+    ASSERT_EQ(built.objects.size(), size_t(n));
+    EXPECT_EQ(built.objects.back()->transform().root(), &built.objects.front()->transform());
+
+    tg::BuiltScene looped = tg::buildScene(game.world(), chain(true), "chain.json");
+    EXPECT_EQ(looped.error,
+              "chain.json: object \"o0\", field \"parent\": an object cannot be its own ancestor");
+}
+
+} // namespace
