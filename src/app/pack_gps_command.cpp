@@ -8,6 +8,7 @@
 #include "app/game_types.h"
 #include "navigation/gps.h"
 #include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_loader.h"
 
@@ -95,11 +96,11 @@ int packGpsScene(const Registry& registry, const std::string& sceneFile, std::os
     }
     Json doc;
     OrderedJson written;
-    try {
-        doc = Json::parse(*text);
-        written = OrderedJson::parse(*text);
-    } catch (const Json::parse_error& e) {
-        err << sceneFile << ": not valid JSON (" << e.what() << ")\n";
+    std::string why = parseJson(*text, doc);
+    if (why.empty())
+        why = parseJson(*text, written);
+    if (!why.empty()) {
+        err << sceneFile << ": " << why << "\n";
         return 2;
     }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "platform/core/files.h"
 #include "platform/scene/scene_loader.h"
 #include "support/fixtures.h"
 
@@ -85,7 +86,8 @@ TEST(BadSceneFiles, EachIsOneClearLineAndExitCode2) {
         << "a file without a row, or a row without a file";
 }
 
-TEST(BadSceneFiles, AHeadlessRunRefusesThemTheSameWay) {
+// A headless run and the road-graph packer (on a copy: it writes the file back) too.
+TEST(BadSceneFiles, AHeadlessRunAndThePackerRefuseThemTheSameWay) {
     tg::test::TempDir dir;
     for (const Case& c : kCases) {
         GameRun run = game("--headless --seconds 0.1 --prefs " + dir.file("prefs.db") +
@@ -93,6 +95,13 @@ TEST(BadSceneFiles, AHeadlessRunRefusesThemTheSameWay) {
         EXPECT_EQ(run.code, 2) << c.file;
         EXPECT_NE(run.out.find(badFile(c.file) + ": " + c.line + "\n"), std::string::npos)
             << run.out;
+
+        std::string copy = dir.file(c.file);
+        fs::copy_file(badFile(c.file), copy);
+        GameRun pack = game("--pack-gps " + copy);
+        EXPECT_EQ(pack.code, 2) << c.file;
+        EXPECT_EQ(pack.out, copy + ": " + c.line + "\n");
+        EXPECT_EQ(tg::readTextFile(copy), tg::readTextFile(badFile(c.file))) << "left as it was";
     }
 }
 
