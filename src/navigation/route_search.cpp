@@ -8,8 +8,10 @@ RouteSearch::RouteSearch(const std::vector<Point>& points) : pontos_(points.size
     std::vector<size_t> primeira(points.size() + 1, 0);
     for (int i = 0; i < n; ++i) {
         for (int j : points[i].neighbours)
-            if (j >= 0 && j < n)
+            if (j >= 0 && j < n) {
                 ligacoes_.push_back(&pontos_[j]);
+                custos_.push_back(CalcularDistancia(points[i].position, points[j].position));
+            }
         primeira[i + 1] = ligacoes_.size();
     }
     std::vector<tg::Vec3> posicoes;
@@ -56,21 +58,26 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
         atual->fechado = true;
         listaFechada_.push_back(atual);
 
-        for (Ponto* vizinho : atual->Destinos) {
+        // A link's cost never changes, so it was worked out once, beside the link.
+        const int* custos = custos_.data() + (atual->Destinos.data() - ligacoes_.data());
+        for (size_t k = 0; k < atual->Destinos.size(); ++k) {
+            Ponto* vizinho = atual->Destinos[k];
             if (vizinho->fechado)
                 continue;
-            int custo = somaSaturada(int64_t{atual->gCost} + CalcularDistancia(*atual, *vizinho));
+            int custo = somaSaturada(int64_t{atual->gCost} + custos[k]);
             if (custo >= vizinho->gCost)
                 continue;
-            // Reached before means it is in the open list already (closed ones were skipped).
+            // Reached before means it is in the open list already (closed ones were skipped),
+            // with its estimate to this search's destination already known.
             bool novo = vizinho->gCost == kSemCaminho;
             vizinho->origem = atual;
             vizinho->gCost = custo;
-            vizinho->hCost = CalcularDistancia(*vizinho, destino);
-            if (novo)
+            if (novo) {
+                vizinho->hCost = CalcularDistancia(*vizinho, destino);
                 listaAberta_.append(*vizinho);
-            else
+            } else {
                 listaAberta_.update(*vizinho);
+            }
         }
     }
     return std::nullopt;

@@ -37,6 +37,7 @@ private:
 
     std::vector<Ponto> pontos_;
     std::vector<Ponto*> ligacoes_; // every node's Destinos, one after another
+    std::vector<int> custos_;      // the cost of each of those links
     NearestPointIndex perto_;
     ListaAberta listaAberta_;
     std::vector<Ponto*> listaFechada_;
