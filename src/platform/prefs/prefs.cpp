@@ -96,7 +96,9 @@ struct Prefs::Impl {
     }
 
     OpenResult openFile(std::string& why);
-    bool load(std::string& why, OpenResult& result);
+    bool load(std::string& why, OpenResult& result, bool oldFormat,
+              std::vector<std::string>& oldBits);
+    int upgrade(const std::vector<std::string>& oldBits);
     void close();
     bool commit();
     void settle();
@@ -172,6 +174,45 @@ bool moveAside(const std::string& path, const std::string& target, std::string& 
 
 } // namespace
 
+namespace {
+
+// PRAGMA user_version of a store whose float rows hold numbers, or a 4-byte blob for a
+// float that is not a number. Stores from before it kept NaN and -0 as integers holding
+// the float's bit pattern, so a number typed in by hand could be mistaken for one.
+constexpr int kFormat = 1;
+
+// What SQLite cannot keep as a real (it turns NaN into NULL) goes as the float's bits,
+// most significant byte first, so the shell's X'7FC00000' reads as the pattern.
+void floatBlob(float f, unsigned char out[4]) {
+    const uint32_t b = std::bit_cast<uint32_t>(f);
+    for (int n = 0; n < 4; ++n)
+        out[n] = static_cast<unsigned char>(b >> (24 - 8 * n));
+}
+
+float blobFloat(const unsigned char in[4]) {
+    uint32_t b = 0;
+    for (int n = 0; n < 4; ++n)
+        b = b << 8 | in[n];
+    return std::bit_cast<float>(b);
+}
+
+// The integers the stores before kFormat wrote for NaN and -0.
+bool isOldBitPattern(sqlite3_int64 v) {
+    if (v < 0 || v > 0xffffffffLL)
+        return false;
+    const float f = std::bit_cast<float>(static_cast<uint32_t>(v));
+    return std::isnan(f) || (f == 0 && std::signbit(f));
+}
+
+// An int row edited by hand may hold anything; out of range values stop at the ends.
+int readInt(sqlite3_stmt* st, int col) {
+    const sqlite3_int64 v = sqlite3_column_int64(st, col);
+    return static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 OpenResult Prefs::Impl::openFile(std::string& why) {
     if (path.empty()) {
         why = "no path given";
@@ -205,7 +246,7 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     sqlite3_busy_timeout(db, kOpenBusyMs);
 
     OpenResult result = OpenResult::Ok;
-    std::string check;
+    std::string check, version;
     const auto failed = [&](int code) {
         if (code == SQLITE_OK)
             return false;
@@ -237,7 +278,13 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     if (failed(exec(db, "CREATE TABLE IF NOT EXISTS prefs("
                         "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value"
                         ") WITHOUT ROWID")) ||
-        !load(why, result)) {
+        failed(exec(db, "PRAGMA user_version", &version))) {
+        close();
+        return result;
+    }
+    const bool oldFormat = std::atoi(version.c_str()) < kFormat;
+    std::vector<std::string> oldBits;
+    if (!load(why, result, oldFormat, oldBits) || (oldFormat && failed(upgrade(oldBits)))) {
         close();
         return result;
     }
@@ -256,25 +303,39 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     return OpenResult::Ok;
 }
 
-// Floats are kept as their 32-bit pattern so NaN payloads and -0 come back unchanged.
-bool Prefs::Impl::load(std::string& why, OpenResult& result) {
+// A float row holds a real, or an integer or text typed in by hand, read as that number;
+// a 4-byte blob holds a NaN. `oldBits` collects the rows of an older store that hold a
+// bit pattern as an integer.
+bool Prefs::Impl::load(std::string& why, OpenResult& result, bool oldFormat,
+                       std::vector<std::string>& oldBits) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     int skipped = 0;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const char* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
+            std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
             Slot s;
             s.present = true;
             const int type = sqlite3_column_int(st, 1);
+            const int valueType = sqlite3_column_type(st, 2);
             if (type == typeCode(Type::Int)) {
                 s.type = Type::Int;
-                s.i = sqlite3_column_int(st, 2);
-            } else if (type == typeCode(Type::Float)) {
+                s.i = readInt(st, 2);
+            } else if (type == typeCode(Type::Float) &&
+                       (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER ||
+                        valueType == SQLITE_TEXT ||
+                        (valueType == SQLITE_BLOB && sqlite3_column_bytes(st, 2) == 4))) {
                 s.type = Type::Float;
-                s.f =
-                    sqlite3_column_type(st, 2) == SQLITE_FLOAT
-                        ? static_cast<float>(sqlite3_column_double(st, 2))
-                        : std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(st, 2)));
+                if (valueType == SQLITE_BLOB) {
+                    s.f = blobFloat(static_cast<const unsigned char*>(sqlite3_column_blob(st, 2)));
+                } else if (valueType == SQLITE_INTEGER && oldFormat &&
+                           isOldBitPattern(sqlite3_column_int64(st, 2))) {
+                    s.f = std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(st, 2)));
+                    oldBits.push_back(key);
+                } else {
+                    s.f = static_cast<float>(sqlite3_column_double(st, 2));
+                }
             } else if (type == typeCode(Type::String)) {
                 s.type = Type::String;
                 const char* v = static_cast<const char*>(sqlite3_column_blob(st, 2));
@@ -283,10 +344,7 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result) {
                 ++skipped;
                 continue;
             }
-            const char* k = static_cast<const char*>(sqlite3_column_blob(st, 0));
-            map.insert_or_assign(
-                std::string(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0))),
-                std::move(s));
+            map.insert_or_assign(std::move(key), std::move(s));
         }
     }
     if (rc != SQLITE_DONE)
@@ -300,8 +358,34 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result) {
         return false;
     }
     if (skipped > 0)
-        log.warn("prefs: skipped " + std::to_string(skipped) + " keys of unknown type in " + path);
+        log.warn("prefs: skipped " + std::to_string(skipped) +
+                 " keys of unknown type or value in " + path);
     return true;
+}
+
+// Rewrites an older store's bit-pattern integers as blobs and marks the store, in one
+// transaction, so from now on every integer in a float row is a number.
+int Prefs::Impl::upgrade(const std::vector<std::string>& oldBits) {
+    sqlite3_stmt* st = nullptr;
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?1 WHERE key = ?2", -1, &st, nullptr);
+    for (size_t n = 0; rc == SQLITE_OK && n < oldBits.size(); ++n) {
+        const std::string& key = oldBits[n];
+        unsigned char bytes[4];
+        floatBlob(map.at(key).f, bytes);
+        sqlite3_bind_blob(st, 1, bytes, 4, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc = step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK)
+        rc = exec(db, ("PRAGMA user_version=" + std::to_string(kFormat)).c_str());
+    if (rc == SQLITE_OK)
+        rc = exec(db, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+        exec(db, "ROLLBACK");
+    return rc;
 }
 
 void Prefs::Impl::close() {
@@ -324,12 +408,15 @@ void bindRow(sqlite3_stmt* st, int first, const std::string& key, const Slot& s)
         sqlite3_bind_int(st, first + 2, s.i);
         break;
     case Prefs::Type::Float:
-        // A real number, readable in the sqlite3 shell; NaN and -0, which SQLite
-        // would not keep, go as their bit pattern.
-        if (std::isnan(s.f) || (s.f == 0 && std::signbit(s.f)))
-            sqlite3_bind_int64(st, first + 2, std::bit_cast<uint32_t>(s.f));
-        else
+        // A real, readable in the sqlite3 shell (it keeps -0 and the infinities as they
+        // are); NaN, which SQLite would store as NULL, goes as its bits.
+        if (std::isnan(s.f)) {
+            unsigned char bytes[4];
+            floatBlob(s.f, bytes);
+            sqlite3_bind_blob(st, first + 2, bytes, 4, SQLITE_TRANSIENT);
+        } else {
             sqlite3_bind_double(st, first + 2, s.f);
+        }
         break;
     case Prefs::Type::String:
         sqlite3_bind_text(st, first + 2, s.s.data(), static_cast<int>(s.s.size()), SQLITE_STATIC);

@@ -54,6 +54,24 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Runs SQL on a closed store with the sqlite3 shell, as a player editing the file would,
+// and hands back what the shell printed.
+std::string shell(const std::string& path, const std::string& sql) {
+    const std::string script = path + ".sql";
+    writeFile(script, sql);
+    const std::string command = "sqlite3 -batch '" + path + "' < '" + script + "' 2>&1";
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (size_t n = fread(buf, 1, sizeof buf, f))
+            out.append(buf, n);
+        EXPECT_EQ(pclose(f), 0) << out;
+    } else {
+        ADD_FAILURE() << "cannot run " << command;
+    }
+    return out;
+}
+
 TEST(PrefsValues, EveryTypeRoundTripsExactlyAndSurvivesReopen) {
     const std::pair<const char*, int> ints[] = {
         {"i.zero", 0}, {"i.neg", -1}, {"i.min", INT_MIN}, {"i.max", INT_MAX}};
@@ -98,6 +116,97 @@ TEST(PrefsValues, EveryTypeRoundTripsExactlyAndSurvivesReopen) {
     }
     auto p = Prefs::open(dir.file("prefs.db"), log);
     check(*p, "after reopening");
+    EXPECT_EQ(log.count("warning"), 0);
+}
+
+TEST(PrefsValues, FloatsReachTheFileAsRealsAndNaNAsItsBits) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    QuietLog log;
+    {
+        auto p = Prefs::open(path, log);
+        p->setFloat("zero", 0.0f);
+        p->setFloat("tenth", 0.1f);
+        p->setFloat("inf", -std::numeric_limits<float>::infinity());
+        p->setFloat("nan", std::bit_cast<float>(0x7fc12345u));
+        p->flush();
+        // The same value to ==, not to the bits: it must still be stored.
+        p->setFloat("zero", -0.0f);
+        EXPECT_EQ(bits(p->getFloat("zero")), bits(-0.0f)) << "in memory";
+    }
+    EXPECT_EQ(bits(Prefs::open(path, log)->getFloat("zero")), bits(-0.0f)) << "after reopening";
+    EXPECT_EQ(shell(path, "SELECT key, typeof(value) FROM prefs ORDER BY key;"),
+              "inf|real\nnan|blob\ntenth|real\nzero|real\n");
+    EXPECT_EQ(shell(path, "SELECT hex(value) FROM prefs WHERE key = 'nan';"), "7FC12345\n");
+}
+
+TEST(PrefsValues, NumbersEditedByHandReadAsThoseNumbers) {
+    struct Case {
+        const char* what;
+        const char* value; // SQL put in the row of "Dinheiro", a float
+        float expected;
+    };
+    const Case cases[] = {
+        {"an integer", "12345", 12345.0f},
+        {"a negative integer", "-50", -50.0f},
+        {"a real", "2.5", 2.5f},
+        {"a negative real", "-0.75", -0.75f},
+        {"a number typed as text", "'100.5'", 100.5f},
+        {"an integer once used for a NaN's bits", "2143363909", 2143363909.0f},
+        {"an integer once used for -0's bits", "2147483648", 2147483648.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("prefs.db");
+        QuietLog log;
+        Prefs::open(path, log)->setFloat("Dinheiro", 7.0f);
+        shell(path, std::string("UPDATE prefs SET value=") + c.value + " WHERE key='Dinheiro';");
+        auto p = Prefs::open(path, log);
+        EXPECT_EQ(p->getFloat("Dinheiro"), c.expected);
+        EXPECT_EQ(log.count("warning"), 0);
+    }
+}
+
+TEST(PrefsValues, IntegersEditedByHandStopAtTheEndsOfTheirRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"3000000000", INT_MAX}, {"-3000000000", INT_MIN}, {"12.7", 12}, {"-40", -40}};
+    for (auto& [value, expected] : cases) {
+        TempDir dir;
+        const std::string path = dir.file("prefs.db");
+        QuietLog log;
+        Prefs::open(path, log)->setInt("Entregas", 1);
+        shell(path, std::string("UPDATE prefs SET value=") + value + " WHERE key='Entregas';");
+        EXPECT_EQ(Prefs::open(path, log)->getInt("Entregas"), expected) << value;
+    }
+}
+
+// Before floats went as blobs, a NaN or -0 was stored as an integer holding its bits.
+TEST(PrefsValues, OlderStoresKeepTheirNaNAndMinusZero) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    shell(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                "WITHOUT ROWID;"
+                "INSERT INTO prefs VALUES('negzero', 1, 2147483648), ('nan', 1, 2143363909),"
+                "('negnan', 1, 4290772993), ('tenth', 1, 0.1), ('money', 1, 12345),"
+                "('count', 0, 3);");
+    QuietLog log;
+    const auto check = [&](const char* when) {
+        auto p = Prefs::open(path, log);
+        EXPECT_EQ(bits(p->getFloat("negzero")), bits(-0.0f)) << when;
+        EXPECT_EQ(bits(p->getFloat("nan")), 0x7fc12345u) << when;
+        EXPECT_EQ(bits(p->getFloat("negnan")), 0xffc00001u) << when;
+        EXPECT_EQ(p->getFloat("tenth"), 0.1f) << when;
+        EXPECT_EQ(p->getFloat("money"), 12345.0f) << when;
+        EXPECT_EQ(p->getInt("count"), 3) << when;
+    };
+    check("first open");
+    check("second open");
+    EXPECT_EQ(shell(path, "SELECT key, typeof(value) FROM prefs WHERE type = 1 ORDER BY key;"),
+              "money|integer\nnan|blob\nnegnan|blob\nnegzero|blob\ntenth|real\n");
+    // From now on an integer in a float row is a number, whatever its value.
+    shell(path, "UPDATE prefs SET value=2147483648 WHERE key='negzero';");
+    EXPECT_EQ(Prefs::open(path, log)->getFloat("negzero"), 2147483648.0f);
     EXPECT_EQ(log.count("warning"), 0);
 }
 
@@ -315,7 +424,8 @@ TEST(PrefsDurability, WriterKilledMidCommitLeavesItsLastCommittedValues) {
         // lands anywhere in its loop whatever the machine's speed.
         const int commitsBeforeKill = 6 + round;
         int reported = start, n = 0;
-        for (int seen = 0; seen < commitsBeforeKill && read(fds[0], &n, sizeof n) == sizeof n; ++seen)
+        for (int seen = 0; seen < commitsBeforeKill && read(fds[0], &n, sizeof n) == sizeof n;
+             ++seen)
             reported = n;
         usleep(static_cast<useconds_t>(std::rand() % 4000));
         kill(child, SIGKILL);
