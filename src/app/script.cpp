@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/files.h"
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 

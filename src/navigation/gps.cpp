@@ -2,6 +2,7 @@
 #include "navigation/gps.h"
 
 #include "navigation/point_edit.h"
+#include "platform/core/registry.h"
 
 using namespace tg;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "navigation/gps.h"
+#include "platform/core/registry.h"
 
 using namespace tg;
 

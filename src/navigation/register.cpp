@@ -8,6 +8,7 @@
 #include "navigation/gps.h"
 #include "navigation/point_edit.h"
 #include "navigation/route_drawer.h"
+#include "platform/core/registry.h"
 #include "platform/render/material.h"
 
 void registerNavigationTypes(tg::Registry& r) {

@@ -1,6 +1,7 @@
 // Shows and stores the money every frame; the money operations bound to buttons.
 #include "state/dinheiro.h"
 
+#include "platform/core/registry.h"
 #include "platform/device/device.h"
 #include "platform/prefs/prefs.h"
 #include "state/data_game.h"

@@ -1,6 +1,7 @@
 // Game-state types for the registry.
 #include "state/register.h"
 
+#include "platform/core/registry.h"
 #include "state/data_game.h"
 #include "state/dinheiro.h"
 

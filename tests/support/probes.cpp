@@ -1,6 +1,7 @@
 // Probe behaviours for the core tests.
 #include "support/probes.h"
 
+#include "platform/core/registry.h"
 #include "platform/engine/engine.h"
 
 namespace tg::test {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg::test {

@@ -4,9 +4,16 @@
 #include <SDL.h>
 
 #include "platform/audio/audio.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/world.h"
 
 namespace tg {
+
+// Clips named in scene data are WAV files in the assets' sounds folder (defined at the end).
+template <> struct FieldTraits<std::shared_ptr<AudioClip>> {
+    static void read(const Json& j, std::shared_ptr<AudioClip>& v, ReadContext& ctx);
+    static Json write(const std::shared_ptr<AudioClip>& v, const WriteContext&);
+};
 
 namespace {
 
@@ -98,5 +105,7 @@ Json FieldTraits<std::shared_ptr<AudioClip>>::write(const std::shared_ptr<AudioC
                                                     const WriteContext&) {
     return v ? Json(v->name) : Json(nullptr);
 }
+
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<AudioClip>>) { return customCodec<std::shared_ptr<AudioClip>>(); }
 
 } // namespace tg

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
 
 namespace tg {
 
@@ -27,11 +26,9 @@ public:
                                                int rate);
 };
 
-// Clips named in scene data are WAV files in the assets' sounds folder.
-template <> struct FieldTraits<std::shared_ptr<AudioClip>> {
-    static void read(const Json& j, std::shared_ptr<AudioClip>& v, ReadContext& ctx);
-    static Json write(const std::shared_ptr<AudioClip>& v, const WriteContext&);
-    static void remap(std::shared_ptr<AudioClip>&, const RemapContext&) {}
-};
+// Scene fields name them; read in the .cpp, where the JSON is.
+template <class> struct FieldTag;
+struct FieldCodec;
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<AudioClip>>);
 
 } // namespace tg

@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg {

@@ -1,6 +1,7 @@
 // Components and behaviours: enabling, routines and calls by operation name.
 #include "platform/core/component.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg {
@@ -48,29 +49,17 @@ void Behaviour::stopRoutine(RoutineId id) { world().routines().stop(id); }
 void Behaviour::stopAllRoutines() { world().routines().stopAll(*this); }
 
 void Behaviour::invoke(const std::string& operation, double delay) {
-    World& w = world();
-    w.timers_.push_back({w.nextTimerId_++, Handle<Behaviour>(this), this, operation, w.time_.time + delay, -1});
+    world().timers().schedule(*this, operation, time().time + delay, -1);
 }
 
 void Behaviour::invokeRepeating(const std::string& operation, double first, double every) {
-    World& w = world();
-    w.timers_.push_back({w.nextTimerId_++, Handle<Behaviour>(this), this, operation, w.time_.time + first, every});
+    world().timers().schedule(*this, operation, time().time + first, every);
 }
 
-void Behaviour::cancelInvoke() {
-    auto& timers = world().timers_;
-    std::erase_if(timers, [this](const World::Timer& t) { return t.key == this; });
-}
+void Behaviour::cancelInvoke() { world().timers().cancel(*this); }
 
-void Behaviour::cancelInvoke(const std::string& operation) {
-    auto& timers = world().timers_;
-    std::erase_if(timers, [&](const World::Timer& t) { return t.key == this && t.operation == operation; });
-}
+void Behaviour::cancelInvoke(const std::string& operation) { world().timers().cancel(*this, operation); }
 
-bool Behaviour::isInvoking(const std::string& operation) const {
-    for (const auto& t : world().timers_)
-        if (t.key == this && t.operation == operation) return true;
-    return false;
-}
+bool Behaviour::isInvoking(const std::string& operation) const { return world().timers().pending(*this, operation); }
 
 } // namespace tg

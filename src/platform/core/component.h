@@ -13,6 +13,7 @@ class Transform;
 class World;
 class Input;
 class Log;
+class Registry;
 struct TypeInfo;
 class Collider;
 struct Collision;

@@ -32,7 +32,6 @@ public:
     void addListener(Listener f);
     // Drops scene bindings and listeners alike.
     void clear();
-    size_t listenerCount() const { return listeners_.size(); }
 
     void invoke(const Value& value = {}) const;
 

@@ -1,6 +1,7 @@
 // Scene objects: components, switching on and off through the hierarchy.
 #include "platform/core/game_object.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg {

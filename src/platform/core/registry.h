@@ -1,25 +1,30 @@
 // The type table: each component or record type's fields and bindable operations.
-// One list per type drives scene loading, cloning, bindings and invoke-by-name.
+// One list per type drives scene loading, cloning, bindings and invoke-by-name. Light on
+// purpose: reading and writing fields (and the JSON library) live in field_codec.h.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/event.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/value.h"
 
 namespace tg {
 
-using Json = nlohmann::json;
 class Component;
+class GameObject;
 class Registry;
 
 // A field that could not be read; `where` is the path inside the field ("[2].position").
@@ -27,20 +32,6 @@ struct SceneError : std::runtime_error {
     std::string where;
     explicit SceneError(const std::string& what, std::string where = {})
         : std::runtime_error(what), where(std::move(where)) {}
-};
-
-class World;
-
-struct ReadContext {
-    const Registry& registry;
-    // The object with that scene id; throws SceneError when there is none.
-    std::function<Object*(const std::string& id)> resolveObject;
-    World* world = nullptr; // for asset look-ups by name
-};
-
-struct WriteContext {
-    const Registry& registry;
-    std::function<std::string(const Object*)> idOf; // scene id of a referenced object
 };
 
 // Source object -> its clone, for references inside a cloned tree.
@@ -53,12 +44,159 @@ struct RemapContext {
     }
 };
 
+// The values a number field may take; a scene value outside is an error for the scene
+// checker and is clamped, with one log line, by the running game.
+struct Range {
+    float min, max;
+};
+
+struct CustomCodec; // reads and writes a type the engine knows only by name (field_codec.h)
+
+// How one member is read, written, copied and remapped, chosen from the member's C++ type.
+// Only data and small functions that need no JSON: the readers and writers that interpret
+// it are compiled once, in field_codec.cpp.
+struct FieldCodec {
+    enum class Kind : unsigned char {
+        Bool,
+        Int,
+        Float,
+        String,
+        Vec2,
+        Vec3,
+        Quat,
+        Color,
+        BoolList,
+        Event,
+        Enum,   // a whole number, or one of `names`
+        Handle, // {"ref": "id"} to an object, or to one of its components
+        List,   // std::vector of any element kind
+        Record, // a struct registered with Registry::record
+        Custom, // an asset by name (material, mesh, clip, ...)
+    };
+    Kind kind;
+    void (*copy)(void* dst, const void* src) = nullptr;
+    int (*getInt)(const void*) = nullptr;
+    void (*setInt)(void*, int) = nullptr;
+    const char* const* names = nullptr;
+    size_t nameCount = 0;
+    Object* (*getRef)(const void*) = nullptr;
+    bool (*setRef)(void*, Object*) = nullptr; // false (unchanged) for an object of another type
+    const FieldCodec* element = nullptr;
+    size_t (*size)(const void*) = nullptr;
+    void (*resize)(void*, size_t) = nullptr;
+    void* (*at)(void*, size_t) = nullptr;
+    const std::type_info* record = nullptr;
+    const CustomCodec* custom = nullptr;
+};
+
+// Tag for `const FieldCodec& fieldCodec(FieldTag<T>)`, declared beside a type with a codec of
+// its own (assets) and found by argument-dependent lookup.
+template <class T> struct FieldTag {};
+
+namespace detail {
+
+template <class F> void copyValue(void* d, const void* s) {
+    *static_cast<F*>(d) = *static_cast<const F*>(s);
+}
+
+template <class> inline constexpr bool kIsHandle = false;
+template <class T> inline constexpr bool kIsHandle<Handle<T>> = true;
+template <class> inline constexpr bool kIsVector = false;
+template <class E, class A> inline constexpr bool kIsVector<std::vector<E, A>> = true;
+
+template <class F> const FieldCodec& simpleCodec(FieldCodec::Kind kind) {
+    static const FieldCodec c{.kind = kind, .copy = &copyValue<F>};
+    return c;
+}
+
+} // namespace detail
+
+template <class F> const FieldCodec& codecFor() {
+    using K = FieldCodec::Kind;
+    if constexpr (std::is_same_v<F, bool>)
+        return detail::simpleCodec<F>(K::Bool);
+    else if constexpr (std::is_same_v<F, int>)
+        return detail::simpleCodec<F>(K::Int);
+    else if constexpr (std::is_same_v<F, float>)
+        return detail::simpleCodec<F>(K::Float);
+    else if constexpr (std::is_same_v<F, std::string>)
+        return detail::simpleCodec<F>(K::String);
+    else if constexpr (std::is_same_v<F, Vec2>)
+        return detail::simpleCodec<F>(K::Vec2);
+    else if constexpr (std::is_same_v<F, Vec3>)
+        return detail::simpleCodec<F>(K::Vec3);
+    else if constexpr (std::is_same_v<F, Quat>)
+        return detail::simpleCodec<F>(K::Quat);
+    else if constexpr (std::is_same_v<F, Color>)
+        return detail::simpleCodec<F>(K::Color);
+    else if constexpr (std::is_same_v<F, std::vector<bool>>)
+        return detail::simpleCodec<F>(K::BoolList);
+    else if constexpr (std::is_same_v<F, Event>)
+        return detail::simpleCodec<F>(K::Event);
+    else if constexpr (detail::kIsHandle<F>) {
+        using T = std::remove_pointer_t<decltype(std::declval<F>().get())>;
+        static const FieldCodec c{
+            .kind = K::Handle,
+            .copy = &detail::copyValue<F>,
+            .getRef = [](const void* m) -> Object* { return static_cast<const F*>(m)->get(); },
+            .setRef =
+                [](void* m, Object* o) {
+                    if (!o) {
+                        *static_cast<F*>(m) = nullptr;
+                        return true;
+                    }
+                    T* t = dynamic_cast<T*>(o);
+                    if (t)
+                        *static_cast<F*>(m) = t;
+                    return t != nullptr;
+                }};
+        return c;
+    } else if constexpr (detail::kIsVector<F>) {
+        static const FieldCodec c{
+            .kind = K::List,
+            .copy = &detail::copyValue<F>,
+            .element = &codecFor<typename F::value_type>(),
+            .size = [](const void* m) { return static_cast<const F*>(m)->size(); },
+            .resize = [](void* m, size_t n) { static_cast<F*>(m)->resize(n); },
+            .at = [](void* m, size_t i) -> void* { return &(*static_cast<F*>(m))[i]; }};
+        return c;
+    } else if constexpr (std::is_enum_v<F>) {
+        static const FieldCodec c = [] {
+            FieldCodec k{
+                .kind = K::Enum,
+                .copy = &detail::copyValue<F>,
+                .getInt = [](const void* m) { return static_cast<int>(*static_cast<const F*>(m)); },
+                .setInt = [](void* m, int v) { *static_cast<F*>(m) = static_cast<F>(v); }};
+            if constexpr (kHasEnumNames<F>) {
+                k.names = EnumNames<F>::names.data();
+                k.nameCount = EnumNames<F>::names.size();
+            }
+            return k;
+        }();
+        return c;
+    } else if constexpr (requires { fieldCodec(FieldTag<F>{}); }) {
+        return fieldCodec(FieldTag<F>{});
+    } else {
+        static_assert(std::is_class_v<F>, "no scene form for this field type");
+        static const FieldCodec c{
+            .kind = K::Record, .copy = &detail::copyValue<F>, .record = &typeid(F)};
+        return c;
+    }
+}
+
 struct FieldInfo {
     std::string name;
-    std::function<void(void*, const Json&, ReadContext&)> read;
-    std::function<Json(const void*, const WriteContext&)> write;
-    std::function<void(void* dst, const void* src)> copy;
-    std::function<void(void*, const RemapContext&)> remap;
+    const FieldCodec* codec = nullptr;
+    // The member inside its owner (a component as `Object*`, or a record).
+    std::function<void*(void* owner)> member;
+    std::optional<Range> range;
+
+    void copy(void* dst, const void* src) const {
+        codec->copy(member(dst), member(const_cast<void*>(src)));
+    }
+    void remap(void* owner, const RemapContext& ctx) const;
+    // Brings a number field inside its range; the value it had when it was outside.
+    std::optional<float> clampToRange(void* owner) const;
 };
 
 struct OperationInfo {
@@ -83,165 +221,6 @@ struct TypeInfo {
     bool isA(const std::string& typeName) const;
 };
 
-// ---- reading and writing field values ------------------------------------
-
-namespace detail {
-void readRecord(const Registry& r, std::type_index t, void* obj, const Json& j, ReadContext& ctx);
-Json writeRecord(const Registry& r, std::type_index t, const void* obj, const WriteContext& ctx);
-void copyRecord(const Registry& r, std::type_index t, void* dst, const void* src);
-void remapRecord(const Registry& r, std::type_index t, void* obj, const RemapContext& ctx);
-[[noreturn]] void expected(const char* what, const Json& got);
-float readNumber(const Json& j); // refuses what a float cannot hold
-int readInt(const Json& j);      // refuses what an int cannot hold, rather than wrapping
-// On a scene object: its component of that type (or a subtype), or its transform.
-Object* componentNamed(Object* gameObject, const std::string& typeName);
-std::vector<Object*> componentsOf(Object* gameObject);
-} // namespace detail
-
-// Records (plain structs registered with Registry::record) and enums by default.
-template <class T, class = void> struct FieldTraits {
-    static void read(const Json& j, T& v, ReadContext& ctx) {
-        if constexpr (std::is_enum_v<T>) {
-            v = static_cast<T>(detail::readInt(j));
-        } else {
-            detail::readRecord(ctx.registry, typeid(T), &v, j, ctx);
-        }
-    }
-    static Json write(const T& v, const WriteContext& ctx) {
-        if constexpr (std::is_enum_v<T>) return static_cast<int>(v);
-        else return detail::writeRecord(ctx.registry, typeid(T), &v, ctx);
-    }
-    static void remap(T& v, const RemapContext& ctx) {
-        if constexpr (!std::is_enum_v<T>)
-            if (ctx.registry) detail::remapRecord(*ctx.registry, typeid(T), &v, ctx);
-    }
-};
-
-template <> struct FieldTraits<bool> {
-    static void read(const Json& j, bool& v, ReadContext&) {
-        if (!j.is_boolean()) detail::expected("true or false", j);
-        v = j.get<bool>();
-    }
-    static Json write(bool v, const WriteContext&) { return v; }
-    static void remap(bool&, const RemapContext&) {}
-};
-
-template <> struct FieldTraits<int> {
-    static void read(const Json& j, int& v, ReadContext&) { v = detail::readInt(j); }
-    static Json write(int v, const WriteContext&) { return v; }
-    static void remap(int&, const RemapContext&) {}
-};
-
-template <> struct FieldTraits<float> {
-    static void read(const Json& j, float& v, ReadContext&) { v = detail::readNumber(j); }
-    static Json write(float v, const WriteContext&) { return v; }
-    static void remap(float&, const RemapContext&) {}
-};
-
-template <> struct FieldTraits<std::string> {
-    static void read(const Json& j, std::string& v, ReadContext&) {
-        if (!j.is_string()) detail::expected("a string", j);
-        v = j.get<std::string>();
-    }
-    static Json write(const std::string& v, const WriteContext&) { return v; }
-    static void remap(std::string&, const RemapContext&) {}
-};
-
-template <> struct FieldTraits<Vec2> {
-    static void read(const Json& j, Vec2& v, ReadContext&);
-    static Json write(Vec2 v, const WriteContext&) { return Json::array({v.x, v.y}); }
-    static void remap(Vec2&, const RemapContext&) {}
-};
-
-template <> struct FieldTraits<Vec3> {
-    static void read(const Json& j, Vec3& v, ReadContext&);
-    static Json write(Vec3 v, const WriteContext&) { return Json::array({v.x, v.y, v.z}); }
-    static void remap(Vec3&, const RemapContext&) {}
-};
-
-// Quaternions are written as Euler degrees [x, y, z] or as [x, y, z, w].
-template <> struct FieldTraits<Quat> {
-    static void read(const Json& j, Quat& v, ReadContext&);
-    static Json write(const Quat& v, const WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static void remap(Quat&, const RemapContext&) {}
-};
-
-// Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
-template <> struct FieldTraits<Color> {
-    static void read(const Json& j, Color& v, ReadContext&);
-    static Json write(const Color& v, const WriteContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
-    static void remap(Color&, const RemapContext&) {}
-};
-
-// References: {"ref": "objectId"} or {"ref": "objectId", "component": "Text"}, or null.
-template <class T> struct FieldTraits<Handle<T>> {
-    static void read(const Json& j, Handle<T>& v, ReadContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
-            detail::expected("a reference {\"ref\": \"id\"}", j);
-        std::string id = j["ref"].get<std::string>();
-        std::string comp = j.value("component", std::string());
-        Object* go = ctx.resolveObject(id);
-        T* t = nullptr;
-        if (!comp.empty()) {
-            Object* c = detail::componentNamed(go, comp);
-            if (!c) throw SceneError("\"" + id + "\" has no component " + comp);
-            t = dynamic_cast<T*>(c);
-        } else if (!(t = dynamic_cast<T*>(go))) {
-            for (Object* c : detail::componentsOf(go))
-                if ((t = dynamic_cast<T*>(c))) break;
-        }
-        if (!t) throw SceneError("\"" + id + "\" has nothing of the field's type");
-        v = t;
-    }
-    static Json write(const Handle<T>& v, const WriteContext& ctx) {
-        if (!v) return nullptr;
-        return Json{{"ref", ctx.idOf(v.get())}};
-    }
-    static void remap(Handle<T>& v, const RemapContext& ctx) {
-        if (Object* o = ctx.lookup(v.get())) v = static_cast<T*>(o);
-    }
-};
-
-template <class T> struct FieldTraits<std::vector<T>> {
-    static void read(const Json& j, std::vector<T>& v, ReadContext& ctx) {
-        if (!j.is_array()) detail::expected("a list", j);
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            try {
-                FieldTraits<T>::read(j[i], out[i], ctx);
-            } catch (SceneError& e) {
-                throw SceneError(e.what(), "[" + std::to_string(i) + "]" + e.where);
-            }
-        }
-        v = std::move(out);
-    }
-    static Json write(const std::vector<T>& v, const WriteContext& ctx) {
-        Json a = Json::array();
-        for (const T& x : v) a.push_back(FieldTraits<T>::write(x, ctx));
-        return a;
-    }
-    static void remap(std::vector<T>& v, const RemapContext& ctx) {
-        for (T& x : v) FieldTraits<T>::remap(x, ctx);
-    }
-};
-
-template <> struct FieldTraits<std::vector<bool>> {
-    static void read(const Json& j, std::vector<bool>& v, ReadContext&);
-    static Json write(const std::vector<bool>& v, const WriteContext&) { return Json(v); }
-    static void remap(std::vector<bool>&, const RemapContext&) {}
-};
-
-// [{"target": {"ref": "id"}, "component": "Dinheiro", "operation": "VIAGEM4100", "argument": 3}]
-template <> struct FieldTraits<Event> {
-    static void read(const Json& j, Event& v, ReadContext& ctx);
-    static Json write(const Event& v, const WriteContext& ctx);
-    static void remap(Event& v, const RemapContext& ctx);
-};
-
 // ---- registering types --------------------------------------------------------
 
 template <class T> class TypeBuilder {
@@ -251,18 +230,22 @@ public:
     template <class Owner, class F> TypeBuilder& field(const std::string& name, F Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
         // In a scene file "type" names the component, so no field may take it.
-        if (name == "type") throw std::logic_error(info_.name + ": a field cannot be called \"type\"");
+        if (name == "type")
+            throw std::logic_error(info_.name + ": a field cannot be called \"type\"");
         FieldInfo f;
         f.name = name;
-        f.read = [member](void* o, const Json& j, ReadContext& ctx) {
-            FieldTraits<F>::read(j, self(o)->*member, ctx);
-        };
-        f.write = [member](const void* o, const WriteContext& ctx) {
-            return FieldTraits<F>::write(self(const_cast<void*>(o))->*member, ctx);
-        };
-        f.copy = [member](void* d, const void* s) { self(d)->*member = self(const_cast<void*>(s))->*member; };
-        f.remap = [member](void* o, const RemapContext& ctx) { FieldTraits<F>::remap(self(o)->*member, ctx); };
+        f.codec = &codecFor<F>();
+        f.member = [member](void* o) -> void* { return &(self(o)->*member); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A number field with its allowed values: `.field("gizmoSize", &GPS::gizmoSize, tg::Range{0.2f,
+    // 30})`.
+    template <class Owner, class F>
+    TypeBuilder& field(const std::string& name, F Owner::*member, Range range) {
+        static_assert(std::is_same_v<F, float> || std::is_same_v<F, int>, "ranges are for numbers");
+        field(name, member);
+        info_.fields.back().range = range;
         return *this;
     }
 
@@ -270,24 +253,31 @@ public:
     TypeBuilder& inherits(const TypeInfo& base) {
         info_.bases.push_back(&base);
         for (const FieldInfo& f : base.fields) {
-            if (!info_.field(f.name)) info_.fields.push_back(f);
+            if (!info_.field(f.name))
+                info_.fields.push_back(f);
         }
         for (const OperationInfo& op : base.operations)
-            if (!info_.operation(op.name)) info_.operations.push_back(op);
+            if (!info_.operation(op.name))
+                info_.operations.push_back(op);
         return *this;
     }
 
     template <class Owner> TypeBuilder& operation(const std::string& name, void (Owner::*fn)()) {
         return add(name, ArgKind::None, [fn](Object& o, const Value&) { (obj(o).*fn)(); });
     }
-    template <class Owner> TypeBuilder& operation(const std::string& name, void (Owner::*fn)(bool)) {
-        return add(name, ArgKind::Bool, [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<bool>(v)); });
+    template <class Owner>
+    TypeBuilder& operation(const std::string& name, void (Owner::*fn)(bool)) {
+        return add(name, ArgKind::Bool,
+                   [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<bool>(v)); });
     }
     template <class Owner> TypeBuilder& operation(const std::string& name, void (Owner::*fn)(int)) {
-        return add(name, ArgKind::Int, [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<int>(v)); });
+        return add(name, ArgKind::Int,
+                   [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<int>(v)); });
     }
-    template <class Owner> TypeBuilder& operation(const std::string& name, void (Owner::*fn)(float)) {
-        return add(name, ArgKind::Float, [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<float>(v)); });
+    template <class Owner>
+    TypeBuilder& operation(const std::string& name, void (Owner::*fn)(float)) {
+        return add(name, ArgKind::Float,
+                   [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<float>(v)); });
     }
     template <class Owner>
     TypeBuilder& operation(const std::string& name, void (Owner::*fn)(const std::string&)) {
@@ -300,7 +290,8 @@ public:
             (obj(o).*fn)(std::get<Handle<GameObject>>(v).get());
         });
     }
-    TypeBuilder& add(const std::string& name, ArgKind arg, std::function<void(Object&, const Value&)> call) {
+    TypeBuilder& add(const std::string& name, ArgKind arg,
+                     std::function<void(Object&, const Value&)> call) {
         info_.operations.push_back({name, arg, std::move(call)});
         return *this;
     }
@@ -316,12 +307,16 @@ public:
 
 private:
     static T* self(void* o) {
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(static_cast<Object*>(o));
-        else return static_cast<T*>(o);
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T*>(static_cast<Object*>(o));
+        else
+            return static_cast<T*>(o);
     }
     static T& obj(Object& o) {
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T&>(o);
-        else static_assert(std::is_base_of_v<Object, T>, "records have no operations");
+        if constexpr (std::is_base_of_v<Object, T>)
+            return static_cast<T&>(o);
+        else
+            static_assert(std::is_base_of_v<Object, T>, "records have no operations");
     }
     TypeInfo& info_;
 };
@@ -337,7 +332,9 @@ public:
         b.inherits(*componentBase_);
         return b;
     }
-    template <class T> TypeBuilder<T> behaviour(const std::string& name) { return component<T>(name); }
+    template <class T> TypeBuilder<T> behaviour(const std::string& name) {
+        return component<T>(name);
+    }
     template <class T> TypeBuilder<T> record(const std::string& name) {
         TypeInfo& info = add(name, typeid(T));
         info.isRecord = true;
@@ -347,7 +344,6 @@ public:
     const TypeInfo* find(const std::string& name) const;
     const TypeInfo* find(std::type_index type) const;
     const TypeInfo& gameObjectType() const { return *gameObject_; }
-    std::vector<std::string> typeNames() const;
 
 private:
     TypeInfo& add(const std::string& name, std::type_index type);

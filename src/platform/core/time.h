@@ -13,7 +13,6 @@ struct Time {
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     int64_t frameCount = 0;
-    bool inFixedStep = false;
 };
 
 } // namespace tg

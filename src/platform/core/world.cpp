@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/registry.h"
+
 namespace tg {
 
 World::World(const Registry& registry, uint64_t seed) : registry_(registry), random_(seed) {
@@ -153,7 +155,7 @@ void World::destroyComponentNow(Component* c) {
     }
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         routines_.stopAll(*b);
-        std::erase_if(timers_, [b](const Timer& t) { return t.key == b; });
+        timers_.cancel(*b);
     }
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
@@ -247,27 +249,6 @@ void World::runStarts() {
     }
 }
 
-void World::runTimers() {
-    std::vector<uint64_t> due;
-    for (const Timer& t : timers_)
-        if (time_.time + 1e-9 >= t.due) due.push_back(t.id);
-    for (uint64_t id : due) {
-        auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
-        if (it == timers_.end()) continue; // cancelled by an earlier call
-        Timer t = *it;
-        if (t.every > 0) it->due += t.every;
-        else timers_.erase(it);
-        Behaviour* b = t.owner.get();
-        if (!b || !b->gameObject()->activeInHierarchy()) continue;
-        const OperationInfo* op = b->type() ? b->type()->operation(t.operation) : nullptr;
-        if (!op || op->arg != ArgKind::None) {
-            log_.warn("invoke: " + b->typeName() + " has no operation \"" + t.operation + "\"");
-            continue;
-        }
-        op->call(*b, {});
-    }
-}
-
 void World::runDelayedDestroys() {
     auto pending = std::move(delayedDestroys_);
     delayedDestroys_.clear();
@@ -294,18 +275,16 @@ void World::step(float dt) {
     fixedAccumulator_ += time_.deltaTime;
     while (time_.timeScale > 0 && fixedAccumulator_ + 1e-7 >= Time::kFixedStep) {
         fixedAccumulator_ -= Time::kFixedStep;
-        time_.inFixedStep = true;
         float frameDelta = time_.deltaTime;
         time_.deltaTime = Time::kFixedStep;
         eachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
         for (System* s : systems_) s->fixedStep(*this, Time::kFixedStep);
         time_.deltaTime = frameDelta;
-        time_.inFixedStep = false;
     }
 
     for (System* s : systems_) s->update(*this);
     eachBehaviour([](Behaviour& b) { b.Update(); });
-    runTimers();
+    timers_.runDue(time_.time, log_);
     routines_.resumeAll();
     eachBehaviour([](Behaviour& b) { b.LateUpdate(); });
     for (System* s : systems_) s->render(*this);

@@ -12,14 +12,15 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/system.h"
 #include "platform/core/time.h"
+#include "platform/core/timers.h"
 
 namespace tg {
 
 class GameObject;
+class Registry;
 
 class World {
 public:
@@ -34,6 +35,7 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
+    TimerScheduler& timers() { return timers_; }
 
     // Services by type: the store, the device, physics, ... set up by the engine.
     template <class S> S* service() const {
@@ -88,14 +90,6 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
-    struct Timer {
-        uint64_t id;
-        Handle<Behaviour> owner;
-        const Behaviour* key;
-        std::string operation;
-        double due;
-        double every; // < 0: once
-    };
     struct DelayedDestroy {
         Handle<Object> target;
         double due;
@@ -106,7 +100,6 @@ private:
     void destroyComponentNow(Component* c);
     void runStarts();
     template <class F> void eachBehaviour(F f);
-    void runTimers();
     void runDelayedDestroys();
     void purgeDestroyed();
 
@@ -116,17 +109,16 @@ private:
     Log log_;
     Random random_;
     RoutineScheduler routines_;
+    TimerScheduler timers_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<System*> systems_;
 
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<GameObject>> templates_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Timer> timers_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool purgeNeeded_ = false;
     uint64_t nextCreationIndex_ = 1;
-    uint64_t nextTimerId_ = 1;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
 };

@@ -1,6 +1,7 @@
 // Colliders tell the physics when they come and go; their registry entries.
 #include "platform/physics/collider.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"

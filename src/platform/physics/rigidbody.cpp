@@ -1,6 +1,7 @@
 // Rigid bodies tell the physics when they come and go; their registry entry.
 #include "platform/physics/rigidbody.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_internal.h"

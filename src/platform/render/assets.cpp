@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/files.h"
 #include "platform/core/json_text.h"
 #include "platform/core/world.h"
@@ -15,6 +16,20 @@
 #include "platform/render/mesh.h"
 
 namespace tg {
+
+// Asset fields are read by name through the world's assets (defined at the end).
+template <> struct FieldTraits<std::shared_ptr<Material>> {
+    static void read(const Json& j, std::shared_ptr<Material>& v, ReadContext& ctx);
+    static Json write(const std::shared_ptr<Material>& v, const WriteContext&);
+};
+template <> struct FieldTraits<std::shared_ptr<Texture>> {
+    static void read(const Json& j, std::shared_ptr<Texture>& v, ReadContext& ctx);
+    static Json write(const std::shared_ptr<Texture>& v, const WriteContext&);
+};
+template <> struct FieldTraits<std::shared_ptr<Mesh>> {
+    static void read(const Json& j, std::shared_ptr<Mesh>& v, ReadContext& ctx);
+    static Json write(const std::shared_ptr<Mesh>& v, const WriteContext&);
+};
 
 namespace {
 
@@ -301,5 +316,9 @@ Json FieldTraits<std::shared_ptr<Mesh>>::write(const std::shared_ptr<Mesh>& v,
                                                const WriteContext&) {
     return v ? Json(v->name) : Json(nullptr);
 }
+
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Material>>) { return customCodec<std::shared_ptr<Material>>(); }
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Texture>>) { return customCodec<std::shared_ptr<Texture>>(); }
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Mesh>>) { return customCodec<std::shared_ptr<Mesh>>(); }
 
 } // namespace tg

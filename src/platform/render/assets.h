@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 
 namespace tg {
 

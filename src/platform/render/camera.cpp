@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg {

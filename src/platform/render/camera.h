@@ -1,8 +1,10 @@
 // Cameras: what a view sees (layers, distance) and where on screen it draws (viewport rect).
 #pragma once
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/render/enum_field.h"
+#include "platform/core/enum_names.h"
 
 namespace tg {
 

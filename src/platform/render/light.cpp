@@ -1,6 +1,7 @@
 // Light and render-settings registry entries.
 #include "platform/render/light.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
 

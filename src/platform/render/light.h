@@ -1,10 +1,11 @@
 // Lights (the sun, lamps) and the scene's render settings (sky material, ambient light).
 #pragma once
+#include <array>
 #include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/render/enum_field.h"
+#include "platform/core/enum_names.h"
 
 namespace tg {
 

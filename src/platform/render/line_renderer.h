@@ -1,11 +1,12 @@
 // Line renderer: a strip through world positions with a width curve.
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/render/enum_field.h"
+#include "platform/core/enum_names.h"
 
 namespace tg {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
 
 namespace tg {
 
@@ -82,18 +81,10 @@ private:
     std::map<std::string, Vec2> offsets_;
 };
 
-// Scene fields name assets: "Pintura" looks the material up in the assets
-// folder; an object {"shader": ..., "color": ...} defines one in place.
-template <> struct FieldTraits<std::shared_ptr<Material>> {
-    static void read(const Json& j, std::shared_ptr<Material>& v, ReadContext& ctx);
-    static Json write(const std::shared_ptr<Material>& v, const WriteContext&);
-    static void remap(std::shared_ptr<Material>&, const RemapContext&) {}
-};
-
-template <> struct FieldTraits<std::shared_ptr<Texture>> {
-    static void read(const Json& j, std::shared_ptr<Texture>& v, ReadContext& ctx);
-    static Json write(const std::shared_ptr<Texture>& v, const WriteContext&);
-    static void remap(std::shared_ptr<Texture>&, const RemapContext&) {}
-};
+// Scene fields name them; read in the .cpp, where the JSON is.
+template <class> struct FieldTag;
+struct FieldCodec;
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Material>>);
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Texture>>);
 
 } // namespace tg

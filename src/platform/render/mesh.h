@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
 
 namespace tg {
 
@@ -42,11 +41,9 @@ public:
     static std::shared_ptr<Mesh> primitive(const std::string& name);
 };
 
-// "Box" or a model of the assets folder ("Caminhao", "Onibus", ...), by name.
-template <> struct FieldTraits<std::shared_ptr<Mesh>> {
-    static void read(const Json& j, std::shared_ptr<Mesh>& v, ReadContext& ctx);
-    static Json write(const std::shared_ptr<Mesh>& v, const WriteContext&);
-    static void remap(std::shared_ptr<Mesh>&, const RemapContext&) {}
-};
+// Scene fields name them; read in the .cpp, where the JSON is.
+template <class> struct FieldTag;
+struct FieldCodec;
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Mesh>>);
 
 } // namespace tg

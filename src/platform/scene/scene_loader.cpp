@@ -184,7 +184,7 @@ private:
                     const FieldInfo* f = info.field(it.key());
                     if (!f) fail(id, field, "unknown field of " + info.name);
                     try {
-                        f->read(static_cast<Object*>(comp), it.value(), ctx);
+                        readField(*f, static_cast<Object*>(comp), it.value(), ctx);
                     } catch (const SceneError& e) {
                         fail(id, field + e.where, e.what());
                     } catch (const Json::exception& e) {
@@ -274,7 +274,7 @@ Json writeComponentFields(const Registry& registry, const Object& component,
     auto& c = static_cast<const Component&>(component);
     WriteContext ctx{registry, idOf};
     Json out{{"type", c.typeName()}};
-    for (const FieldInfo& f : c.type()->fields) out[f.name] = f.write(static_cast<const Object*>(&c), ctx);
+    for (const FieldInfo& f : c.type()->fields) out[f.name] = writeField(f, static_cast<const Object*>(&c), ctx);
     return out;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/registry.h"
+#include "platform/core/field_codec.h"
 
 namespace tg {
 

@@ -1,6 +1,7 @@
 // Button model.
 #include "platform/ui/button.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg {

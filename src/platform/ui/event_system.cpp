@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
 #include "platform/ui/button.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/registry.h"
 #include "platform/render/material.h"
 
 namespace tg {

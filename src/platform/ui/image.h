@@ -1,10 +1,11 @@
 // Image widget: a colour or picture, optionally filled part-way (a level bar, a loading bar).
 #pragma once
+#include <array>
 #include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/render/enum_field.h"
+#include "platform/core/enum_names.h"
 
 namespace tg {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas_group.h"
 

@@ -1,6 +1,7 @@
 // Text widget content; every change is reported to the world (headless runs print it).
 #include "platform/ui/text.h"
 
+#include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg {

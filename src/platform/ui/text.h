@@ -1,10 +1,11 @@
 // Text widget: what it shows; the renderer draws it where a window exists.
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/render/enum_field.h"
+#include "platform/core/enum_names.h"
 
 namespace tg {
 
