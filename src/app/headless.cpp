@@ -28,6 +28,9 @@ void printPrefs(Engine& engine, std::ostream& out) {
             break;
         }
     }
+    // Not a key line: whoever reads the list must not take these values for stored ones.
+    if (std::string why = engine.prefs().whyNotStored(); !why.empty())
+        out << "# not stored: " << why << "\n";
 }
 
 int runHeadless(const Options& o, std::ostream& out) {

@@ -15,6 +15,7 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -46,9 +47,24 @@ constexpr int typeCode(Prefs::Type t) {
 
 enum class OpenResult { Ok, Corrupt, Unwritable };
 
-bool isCorruption(int rc) {
+// Our statements are fixed and valid, so a plain SQLITE_ERROR from one of them is the file's
+// doing too ("unsupported file format" from a damaged header byte, a schema we cannot read):
+// left in place, it would keep the game from saving on every run.
+bool isUnusableFile(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT || rc == SQLITE_ERROR;
+}
+
+const char* typeName(Prefs::Type t) {
+    switch (t) {
+    case Prefs::Type::Int:
+        return "a whole number";
+    case Prefs::Type::Float:
+        return "a number";
+    case Prefs::Type::String:
+        return "a text";
+    }
+    return "";
 }
 
 } // namespace
@@ -73,11 +89,26 @@ struct Prefs::Impl {
     double lastCommit = -std::numeric_limits<double>::infinity();
     double lastFrame = -std::numeric_limits<double>::infinity();
     bool failing = false; // a failed commit was logged; stay quiet until one succeeds
+    std::string notStored; // why the store runs in memory; "" when it has its file
+    mutable std::unordered_set<std::string> mistypedReported;
     int walFrames = 0;
 
     const Slot* find(const std::string& key) const {
         auto it = map.find(key);
         return it != map.end() && it->second.present ? &it->second : nullptr;
+    }
+
+    // The slot when it holds that type. A key of another type reads as zero and the next
+    // set of the asked type replaces it; one line per key says so.
+    const Slot* find(const std::string& key, Type wanted) const {
+        const Slot* s = find(key);
+        if (s && s->type != wanted) {
+            if (mistypedReported.insert(key).second)
+                log.warn("prefs: key \"" + key + "\" holds " + typeName(s->type) + ", read as " +
+                         typeName(wanted) + ": 0");
+            return nullptr;
+        }
+        return s;
     }
 
     // The slot a set writes into; the caller compares, writes, then calls stored().
@@ -211,6 +242,24 @@ int readInt(sqlite3_stmt* st, int col) {
                                                       std::numeric_limits<int>::max()));
 }
 
+// False for a row of a known type whose value is not of that type (a text in a money row):
+// it is read as best it can be, and the player should hear about it.
+bool readsAsItself(sqlite3_stmt* st, int type, int valueType) {
+    if (type == typeCode(Prefs::Type::Int))
+        return valueType == SQLITE_INTEGER;
+    if (type == typeCode(Prefs::Type::Float)) {
+        if (valueType != SQLITE_TEXT)
+            return valueType != SQLITE_NULL;
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        char* end = nullptr;
+        std::strtod(text ? text : "", &end);
+        while (end && *end == ' ')
+            ++end;
+        return text && end != text && *end == '\0';
+    }
+    return true; // unknown types are skipped and counted; any value reads as a text
+}
+
 } // namespace
 
 OpenResult Prefs::Impl::openFile(std::string& why) {
@@ -252,7 +301,7 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
             return false;
         why = code == SQLITE_BUSY ? "another running copy of the game has it open"
                                   : sqlite3_errmsg(db);
-        result = isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unwritable;
+        result = isUnusableFile(code) ? OpenResult::Corrupt : OpenResult::Unwritable;
         return true;
     };
     // One game owns its store: exclusive locking spares the per-commit file locks, which
@@ -319,6 +368,10 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result, bool oldFormat,
             s.present = true;
             const int type = sqlite3_column_int(st, 1);
             const int valueType = sqlite3_column_type(st, 2);
+            if (!readsAsItself(st, type, valueType))
+                log.warn("prefs: key \"" + key + "\" in " + path + " holds something other than " +
+                         typeName(static_cast<Type>(type)) +
+                         "; it reads as 0 or the nearest value until it is next saved");
             if (type == typeCode(Type::Int)) {
                 s.type = Type::Int;
                 s.i = readInt(st, 2);
@@ -352,8 +405,7 @@ bool Prefs::Impl::load(std::string& why, OpenResult& result, bool oldFormat,
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         // A table we can't read as ours counts as damage: set it aside rather than lose it.
-        result =
-            isCorruption(rc) || rc == SQLITE_ERROR ? OpenResult::Corrupt : OpenResult::Unwritable;
+        result = isUnusableFile(rc) ? OpenResult::Corrupt : OpenResult::Unwritable;
         map.clear();
         return false;
     }
@@ -524,6 +576,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, Log& log) {
                      "be lost when the game closes\n",
                      path.c_str(), why.c_str());
         log.warn("prefs: cannot write " + path + " (" + why + "); running in memory only");
+        impl->notStored = path + " cannot be written (" + why + ")";
     }
     return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
 }
@@ -537,18 +590,18 @@ bool Prefs::hasKey(const std::string& key) const {
 }
 
 int Prefs::getInt(const std::string& key) const {
-    const Slot* s = impl_->find(key);
-    return s && s->type == Type::Int ? s->i : 0;
+    const Slot* s = impl_->find(key, Type::Int);
+    return s ? s->i : 0;
 }
 
 float Prefs::getFloat(const std::string& key) const {
-    const Slot* s = impl_->find(key);
-    return s && s->type == Type::Float ? s->f : 0.0f;
+    const Slot* s = impl_->find(key, Type::Float);
+    return s ? s->f : 0.0f;
 }
 
 std::string Prefs::getString(const std::string& key) const {
-    const Slot* s = impl_->find(key);
-    return s && s->type == Type::String ? s->s : std::string();
+    const Slot* s = impl_->find(key, Type::String);
+    return s ? s->s : std::string();
 }
 
 // A set equal to what is held changes nothing on disk, so it stays clean.
@@ -618,6 +671,12 @@ void Prefs::flush() {
 
 bool Prefs::persistent() const {
     return impl_->db != nullptr;
+}
+
+std::string Prefs::whyNotStored() const {
+    if (impl_->db)
+        return "";
+    return impl_->notStored.empty() ? "the store is in memory only" : impl_->notStored;
 }
 
 const std::string& Prefs::path() const {

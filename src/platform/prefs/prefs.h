@@ -21,7 +21,8 @@ public:
     };
 
     // Opens (creating folders as needed) the store file. A corrupt file is moved aside
-    // (renamed to "<path>.corrupt-<unix seconds>") with a log line and a fresh store starts.
+    // (renamed to "<path>.corrupt-<unix seconds>") with a log line and a fresh store starts;
+    // so is any file SQLite cannot use as a database (a damaged header, say).
     // A folder/file that cannot be written gives a clear message on stderr and in the log,
     // and the store runs in memory only (persistent() == false). The store holds its file
     // exclusively while open, so a second running copy of the game gets that too.
@@ -47,6 +48,7 @@ public:
     void flush(); // commit now: quit, suspend and scene change call this
 
     bool persistent() const;
+    std::string whyNotStored() const;   // "" when persistent()
     const std::string& path() const;    // "" for inMemory()
     std::vector<Entry> entries() const; // every key, sorted by key (for --print-prefs)
 

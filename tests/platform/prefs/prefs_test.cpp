@@ -484,6 +484,19 @@ TEST(PrefsRecovery, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
              bytes.replace(2 * 4096, 4096, garbage(4096));
              writeFile(path, bytes);
          }},
+        // SQLite calls it "unsupported file format": not NOTADB, but no more usable.
+        {"a real store with its schema-format byte damaged, WAL and all",
+         [](const std::string& path) {
+             {
+                 QuietLog log;
+                 auto p = Prefs::open(path, log);
+                 p->setInt("money", 5);
+             }
+             std::string bytes = readFile(path);
+             bytes[47] = 9;
+             writeFile(path, bytes);
+             writeFile(path + "-wal", garbage(4096));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
