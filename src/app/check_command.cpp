@@ -20,11 +20,13 @@ int checkScenes(const Options& o, std::ostream& out) {
     Engine engine(e, registerGameTypes);
     int broken = 0;
     for (const std::string& f : o.check) {
-        std::string err = buildSceneFile(engine.world(), f).error;
-        if (err.empty())
-            continue;
-        out << err << "\n";
-        ++broken;
+        // What the game would mend as it loads is still a fault of the file.
+        BuiltScene built = buildSceneFile(engine.world(), f);
+        std::vector<std::string> faults = built.ok() ? built.warnings : std::vector<std::string>{built.error};
+        for (const std::string& fault : faults)
+            out << fault << "\n";
+        if (!faults.empty())
+            ++broken;
     }
     return broken ? 2 : 0;
 }

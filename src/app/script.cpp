@@ -9,6 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
 
 namespace tg {
 

@@ -6,6 +6,8 @@ class GPS;
 
 class AtivarGPS : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     tg::Handle<tg::GameObject> player;
     tg::Handle<GPS> gps;
 

@@ -6,6 +6,8 @@
 
 class BillBoardIcones : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     std::vector<tg::Handle<tg::Transform>> icones;
     tg::Handle<tg::Transform> cameraMinimapa;
 

@@ -6,6 +6,8 @@ class GPS;
 
 class ExemploGPS : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     tg::Handle<tg::GameObject> origem;
     tg::Handle<tg::GameObject> destino;
     tg::Handle<GPS> gps;

@@ -1,6 +1,8 @@
 // Horizontal shift of the world when the camera strays from the origin.
 #include "navigation/floating_origin.h"
 
+#include "platform/core/registry.h"
+
 void FloatingOrigin::FixedUpdate() {
     tg::Vec3 offset = transform().position();
     offset.y = 0;
@@ -11,4 +13,10 @@ void FloatingOrigin::FixedUpdate() {
     for (auto& o : objects)
         if (tg::Transform* t = o.get())
             t->setPosition(t->position() - offset);
+}
+
+void FloatingOrigin::registerType(tg::Registry& r) {
+    r.behaviour<FloatingOrigin>("FloatingOrigin")
+        .field("objects", &FloatingOrigin::objects)
+        .field("threshold", &FloatingOrigin::threshold);
 }

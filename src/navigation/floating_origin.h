@@ -7,6 +7,8 @@
 // Sits on the camera's object; works in the physics step.
 class FloatingOrigin : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     std::vector<tg::Handle<tg::Transform>> objects;
     float threshold = 5; // horizontal distance from the origin that starts a shift
 

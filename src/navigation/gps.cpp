@@ -164,3 +164,17 @@ void GPS::checkLinks(const GPS& gps) {
         }
     }
 }
+
+void GPS::registerType(tg::Registry& r) {
+    r.behaviour<GPS>("GPS")
+        .field("points", &GPS::points)
+        .field("gizmoSize", &GPS::gizmoSize, tg::Range{0.2f, 30})
+        .field("mostrarGizmos", &GPS::mostrarGizmos)
+        .field("alturaAutomatica", &GPS::alturaAutomatica)
+        .field("DirectionalGizmo", &GPS::DirectionalGizmo)
+        .field("playerReal", &GPS::playerReal)
+        .field("playerIcone", &GPS::playerIcone)
+        .field("distanciadestino", &GPS::distanciadestino)
+        .operation("DesligarGPS", &GPS::DesligarGPS)
+        .check(GPS::checkLinks);
+}

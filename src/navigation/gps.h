@@ -11,6 +11,8 @@
 
 class GPS : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     std::vector<Point> points; // the road graph, packed from the PointEdit children
     float gizmoSize = 1;       // authoring display only
     bool mostrarGizmos = true;
@@ -37,12 +39,9 @@ public:
 
     // Working state.
     std::vector<Ponto>& pontos() { return grafo_.pontos(); }
-    const RouteSearch& grafo() const { return grafo_; }
     const std::vector<Ponto*>& rota() const { return rota_; }
     bool gpsAtivado() const { return gpsAtivado_; }
     float tempo() const { return tempo_; }
-    float distanciadestinosqr() const { return distanciadestinosqr_; }
-    tg::Transform* origemT() const { return origemT_.get(); }
     tg::Transform* destinoT() const { return destinoT_.get(); }
     RouteDrawer* routeDrawer() const { return routeDrawer_.get(); }
 

@@ -4,7 +4,13 @@
 
 #include "platform/core/math.h"
 
+namespace tg {
+class Registry;
+}
+
 struct Point {
+    static void registerType(tg::Registry& r);
+
     int origin = 0; // not read by the game
     std::vector<int>
         neighbours; // indices of the points reachable from this one, in authoring order

@@ -21,3 +21,13 @@ void PointEdit::checkIndex(const PointEdit& point) {
                          " of \"" + pai->gameObject()->name + "\"",
                      "index");
 }
+
+void PointEdit::registerType(tg::Registry& r) {
+    r.behaviour<PointEdit>("PointEdit")
+        .field("origin", &PointEdit::origin)
+        .field("neighbours", &PointEdit::neighbours)
+        .field("position", &PointEdit::position)
+        .field("weight", &PointEdit::weight)
+        .field("index", &PointEdit::index)
+        .check(PointEdit::checkIndex);
+}

@@ -6,6 +6,8 @@
 
 class PointEdit : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     tg::Handle<PointEdit> origin; // not read by the game
     std::vector<tg::Handle<PointEdit>> neighbours;
     tg::Vec3 position{0, 0, 0};

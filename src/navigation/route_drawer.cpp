@@ -1,6 +1,9 @@
 // Creates and feeds the route line and the player line.
 #include "navigation/route_drawer.h"
 
+#include "platform/core/registry.h"
+#include "platform/render/material.h"
+
 using namespace tg;
 
 namespace {
@@ -56,4 +59,12 @@ void RouteDrawer::DesativarLinhas() {
         l->setEnabled(false);
     if (LineRenderer* l = line2_.get())
         l->setEnabled(false);
+}
+
+void RouteDrawer::registerType(tg::Registry& r) {
+    r.behaviour<RouteDrawer>("RouteDrawer")
+        .field("materialLinha", &RouteDrawer::materialLinha)
+        .field("larguraLinha", &RouteDrawer::larguraLinha, tg::Range{0.1f, 30})
+        .operation("AtivarLinhas", &RouteDrawer::AtivarLinhas)
+        .operation("DesativarLinhas", &RouteDrawer::DesativarLinhas);
 }

@@ -13,6 +13,8 @@ class Material;
 
 class RouteDrawer : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     std::shared_ptr<tg::Material> materialLinha;
     float larguraLinha = 2; // world units, 0.1 to 30
 
@@ -24,7 +26,6 @@ public:
     void AtivarLinhas();
     void DesativarLinhas();
 
-    const tg::AnimationCurve& curva() const { return curva_; }
     tg::LineRenderer* line() const { return line_.get(); }
     tg::LineRenderer* line2() const { return line2_.get(); }
 

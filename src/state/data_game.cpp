@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/core/registry.h"
 #include "platform/prefs/prefs.h"
 
 using namespace tg;
@@ -80,3 +81,5 @@ void DataGame::Start() {
     loadOrSeed(p, "UsarMedia", UsarMediaFloat);
     loadOrSeed(p, "UsarOriginal", UsarOriginalFloat);
 }
+
+void DataGame::registerType(Registry& r) { r.behaviour<DataGame>("DataGame").field("Datas", &DataGame::Datas); }

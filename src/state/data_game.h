@@ -7,6 +7,8 @@
 
 class DataGame : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     std::vector<tg::Handle<tg::GameObject>> Datas;
 
     // Class-wide state, in the order it is declared in the game. All start at zero.

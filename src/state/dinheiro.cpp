@@ -33,7 +33,7 @@ void Dinheiro::VIAGEM11000() { DataGame::Result += 11000; }
 void Dinheiro::VIAGEM10500() { DataGame::Result += 10500; }
 void Dinheiro::RECOMPENSANATAL() { DataGame::Result += 20000; }
 
-void registerDinheiro(Registry& r) {
+void Dinheiro::registerType(Registry& r) {
     r.behaviour<Dinheiro>("Dinheiro")
         .field("MoneyUI", &Dinheiro::MoneyUI)
         .operation("DINHEIROPOW", &Dinheiro::DINHEIROPOW)

@@ -5,6 +5,8 @@
 
 class Dinheiro : public tg::Behaviour {
 public:
+    static void registerType(tg::Registry& r);
+
     tg::Handle<tg::Text> MoneyUI;
 
     void Update() override;
@@ -24,5 +26,3 @@ public:
     void VIAGEM10500();
     void RECOMPENSANATAL();
 };
-
-void registerDinheiro(tg::Registry& r);

@@ -103,6 +103,8 @@ template <class> inline constexpr bool kIsHandle = false;
 template <class T> inline constexpr bool kIsHandle<Handle<T>> = true;
 template <class> inline constexpr bool kIsVector = false;
 template <class E, class A> inline constexpr bool kIsVector<std::vector<E, A>> = true;
+template <class> inline constexpr bool kIsShared = false;
+template <class T> inline constexpr bool kIsShared<std::shared_ptr<T>> = true;
 
 template <class F> const FieldCodec& simpleCodec(FieldCodec::Kind kind) {
     static const FieldCodec c{.kind = kind, .copy = &copyValue<F>};
@@ -178,6 +180,8 @@ template <class F> const FieldCodec& codecFor() {
         return fieldCodec(FieldTag<F>{});
     } else {
         static_assert(std::is_class_v<F>, "no scene form for this field type");
+        // An asset's codec is declared in its header (material.h, mesh.h, audio_clip.h).
+        static_assert(!detail::kIsShared<F>, "include the header of the asset type");
         static const FieldCodec c{
             .kind = K::Record, .copy = &detail::copyValue<F>, .record = &typeid(F)};
         return c;

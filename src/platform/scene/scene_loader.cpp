@@ -1,6 +1,8 @@
 // Reads scene files in two passes: create every object, then read fields and references.
 #include "platform/scene/scene_loader.h"
 
+#include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/files.h"
@@ -14,6 +16,20 @@ namespace {
 struct Failure {
     std::string object, field, message;
 };
+
+// "file: object "id", field "T.f": message", the one form of every scene fault.
+std::string faultLine(const std::string& file, const Failure& f) {
+    std::string out = file + ": ";
+    if (!f.object.empty()) out += "object \"" + f.object + "\"";
+    if (!f.field.empty()) out += (f.object.empty() ? "" : ", ") + std::string("field \"") + f.field + "\"";
+    return out + (f.object.empty() && f.field.empty() ? "" : ": ") + f.message;
+}
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 class Builder {
 public:
@@ -45,11 +61,10 @@ public:
             out.error = file_ + ": " + e.what();
         } catch (const Failure& f) {
             out = {};
-            out.error = file_ + ": ";
-            if (!f.object.empty()) out.error += "object \"" + f.object + "\"";
-            if (!f.field.empty()) out.error += (f.object.empty() ? "" : ", ") + std::string("field \"") + f.field + "\"";
-            out.error += (f.object.empty() && f.field.empty() ? "" : ": ") + f.message;
+            out.error = faultLine(file_, f);
+            return out;
         }
+        for (const Failure& w : mended_) out.warnings.push_back(faultLine(file_, w));
         return out;
     }
 
@@ -190,6 +205,13 @@ private:
                     } catch (const Json::exception& e) {
                         fail(id, field, e.what());
                     }
+                    // Out of range is a fault the game mends (clamps) and the checker refuses.
+                    if (std::optional<float> was = f->clampToRange(static_cast<Object*>(comp))) {
+                        float now = *was >= f->range->min ? f->range->max : f->range->min;
+                        mended_.push_back({id, field,
+                                           number(*was) + " is outside " + number(f->range->min) + " to " +
+                                               number(f->range->max) + "; used as " + number(now)});
+                    }
                 }
             }
         }
@@ -234,6 +256,7 @@ private:
     std::string file_;
     std::unordered_map<std::string, GameObject*> byId_;
     std::unordered_map<const GameObject*, GameObject*> parentOf_; // links of every list so far
+    std::vector<Failure> mended_; // faults the game loads past
 };
 
 } // namespace

@@ -16,6 +16,9 @@ struct BuiltScene {
     std::vector<std::shared_ptr<GameObject>> objects;   // to adopt, in file order
     std::vector<std::shared_ptr<GameObject>> templates; // kept outside the scene, cloned on demand
     std::string error; // one line naming file, object and field; empty when it loaded
+    // Faults the game loads past (a value clamped into its field's range), in the same
+    // form: the running game logs each once, the scene checker refuses the file for them.
+    std::vector<std::string> warnings;
     bool ok() const { return error.empty(); }
 };
 

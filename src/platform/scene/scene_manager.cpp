@@ -42,6 +42,7 @@ std::string SceneManager::finishLoad(BuiltScene built, const std::string& name) 
 }
 
 void SceneManager::switchTo(BuiltScene built, const std::string& name) {
+    for (const std::string& w : built.warnings) world_.log().warn(w);
     world_.notifySceneChanging();
     world_.unloadScene();
     world_.setTemplates(std::move(built.templates));

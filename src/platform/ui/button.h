@@ -3,7 +3,6 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
-#include "platform/ui/input_field.h"
 
 namespace tg {
 

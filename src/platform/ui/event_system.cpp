@@ -8,6 +8,7 @@
 #include "platform/device/device.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
