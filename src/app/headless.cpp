@@ -1,4 +1,5 @@
-// Headless runs print the log, every change of a text widget and, at exit, the store.
+// Headless runs print, in the order it happens, the log, every change of a text widget, traces and
+// prints, and at exit the store.
 #include "app/headless.h"
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <ostream>
 
 #include "app/game_engine.h"
+#include "app/inspect.h"
 #include "app/script.h"
 #include "platform/engine/engine.h"
 
@@ -33,33 +35,76 @@ void printPrefs(Engine& engine, std::ostream& out) {
         out << "# not stored: " << why << "\n";
 }
 
-int runHeadless(const Options& o, std::ostream& out) {
+static std::string stamp(double time) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[%9.3f] ", time);
+    return buf;
+}
+
+int runHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     Script script;
-    if (!loadRunScript(o.script, script, out))
+    if (!loadRunScript(o.script, script, err))
         return 2;
-    auto engine = makeEngine(o);
-    World& world = engine->world();
-    world.onTextChanged = [&](const GameObject& g, const std::string& text) {
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "[%9.3f] ", world.time().time);
-        out << stamp << "text " << g.path() << ": " << text << "\n";
-    };
-    if (std::string err = engine->scenes().loadNow(o.scene); !err.empty()) {
-        out << err << "\n";
+    std::string why;
+    std::string scene = resolveScene(o, why);
+    if (scene.empty()) {
+        err << "truckgame: " << why << "\n";
         return 2;
     }
+    if (std::string e = checkPrefsPath(o); !e.empty()) {
+        err << "truckgame: " << e << "\n";
+        return 2;
+    }
+
+    // Before the engine: it calls them until it is gone.
     ScriptPlayer player(std::move(script));
-    double seconds = o.seconds > 0 ? o.seconds : 10;
-    auto frames = static_cast<int64_t>(std::ceil(seconds / o.dt - 1e-9));
-    for (int64_t i = 0; i < frames && !world.quitRequested() && !player.quitRequested(); ++i) {
-        player.beforeFrame(world);
-        engine->frame(o.dt);
+    std::unique_ptr<ActiveTrace> trace;
+    bool firstLoad = true;
+    auto sink = [&](double time, const std::string& text, bool warning) {
+        // The run reports a first scene that does not load itself, once.
+        if (firstLoad && warning && text.rfind("warning: scene not loaded: ", 0) == 0)
+            return;
+        std::string line = stamp(time) + text + "\n";
+        out << line;
+        if (warning) {
+            out.flush();
+            err << line;
+        }
+    };
+    auto engine = makeEngine(o, sink);
+    World& world = engine->world();
+    auto print = [&](const std::string& kind, const std::string& text) {
+        out << stamp(world.time().time) << kind << " " << text << "\n";
+    };
+    world.onTextChanged = [&](const GameObject& g, const std::string& text) {
+        print("text", g.path() + ": " + text);
+    };
+    player.onPrint = [&](const std::string& text) { print("print", text); };
+    world.addSystem(&player);
+    if (!o.trace.empty()) {
+        trace = std::make_unique<ActiveTrace>(
+            o.trace, [&](const std::string& text) { print("active", text); });
+        world.addSystem(trace.get());
+    }
+
+    std::string loadError = engine->scenes().loadNow(scene);
+    firstLoad = false;
+    int code = 0;
+    if (!loadError.empty()) {
+        err << "truckgame: " << loadError << "\n";
+        code = 2;
+    } else {
+        double seconds = o.seconds > 0 ? o.seconds : 10;
+        // The options keep both finite and in range, so the count fits.
+        auto frames = static_cast<int64_t>(std::ceil(seconds / o.dt - 1e-9));
+        for (int64_t i = 0; i < frames && !world.quitRequested() && !player.quitRequested(); ++i)
+            engine->frame(o.dt);
     }
     engine->shutdown();
-    if (o.printPrefs)
+    if (o.printPrefs && code == 0)
         printPrefs(*engine, out);
     out.flush();
-    return 0;
+    return code;
 }
 
 } // namespace tg

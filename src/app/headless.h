@@ -9,8 +9,9 @@ namespace tg {
 
 class Engine;
 
-// Runs the game headless; returns the exit code.
-int runHeadless(const Options& o, std::ostream& out);
+// Runs the game headless: every line on `out`, warnings and errors on `err` as well; returns the
+// exit code.
+int runHeadless(const Options& o, std::ostream& out, std::ostream& err);
 void printPrefs(Engine& engine, std::ostream& out);
 
 } // namespace tg

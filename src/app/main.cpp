@@ -8,27 +8,21 @@
 #include "app/pack_gps_command.h"
 #include "app/window_runner.h"
 
-int main(int argc, char** argv) {
-    tg::Options o = tg::parseOptions(argc, argv);
-    if (!o.error.empty()) {
-        std::cerr << "truckgame: " << o.error << "\n" << tg::usageText();
-        return 2;
-    }
-    if (o.help) {
-        std::cout << tg::usageText();
-        return 0;
-    }
+namespace {
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+int run(const tg::Options& o) {
     if (!o.check.empty())
         return tg::checkScenes(o, std::cerr);
     if (!o.packGps.empty())
         return tg::packGps(o.packGps, std::cerr);
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
     bool display = set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
     if (o.headless || (!display && o.screenshot.empty()))
-        return tg::runHeadless(o, std::cout);
+        return tg::runHeadless(o, std::cout, std::cerr);
     if (!display) {
         // A screenshot needs no screen: SDL draws offscreen through EGL.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -39,5 +33,24 @@ int main(int argc, char** argv) {
     if (code != tg::kNoWindow)
         return code;
     std::cerr << "truckgame: no window, running headless\n";
-    return tg::runHeadless(o, std::cout);
+    return tg::runHeadless(o, std::cout, std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    tg::Options o = tg::parseOptions(argc, argv);
+    if (!o.error.empty()) {
+        std::cerr << "truckgame: " << o.error << " (truckgame --help lists the options)\n";
+        return 2;
+    }
+    if (o.help) {
+        std::cout << tg::usageText();
+        return 0;
+    }
+    // Each runner ends its engine in order (store committed, window and GL context gone) before
+    // it returns, on errors too; nothing exits from further down.
+    int code = run(o);
+    std::cout.flush();
+    return code;
 }

@@ -10,12 +10,13 @@ struct Options {
     bool headless = false;
     std::string scene = "Inicio";
     std::string script;
-    double seconds = 0; // 0: until the script quits, or 10 s headless
+    double seconds = 0; // 0 (not given): until the script quits, or 10 s headless
     float dt = 1.0f / 60.0f;
     std::string prefs;
     uint64_t seed = 1;
     bool printPrefs = false;
     std::string assets;
+    std::string trace;              // --trace: "active" for every object, or a glob of paths
     std::vector<std::string> check; // --check FILE...
     std::string packGps;            // --pack-gps SCENE_FILE
     std::string screenshot;

@@ -2,9 +2,13 @@
 #include "app/script.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
+#include "app/inspect.h"
 #include "platform/core/files.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -18,12 +22,18 @@ namespace {
 std::string restOf(std::istringstream& in) {
     std::string rest;
     std::getline(in, rest);
-    size_t start = rest.find_first_not_of(' ');
-    return start == std::string::npos ? "" : rest.substr(start);
+    size_t start = rest.find_first_not_of(" \t");
+    size_t end = rest.find_last_not_of(" \t\r");
+    return start == std::string::npos ? "" : rest.substr(start, end - start + 1);
 }
 
 bool readNumber(std::istringstream& in, double& v) {
-    return static_cast<bool>(in >> v);
+    return static_cast<bool>(in >> v) && std::isfinite(v) && v >= 0;
+}
+
+bool isKeyAction(ScriptAction::Kind k) {
+    using K = ScriptAction::Kind;
+    return k == K::Press || k == K::Release || k == K::Tap || k == K::Hold;
 }
 
 } // namespace
@@ -39,6 +49,16 @@ Script parseScript(const std::string& text, const std::string& file) {
         out.error = file + ":" + std::to_string(number) + ": " + msg;
         return out;
     };
+    // A key name as the window gives it: letters in any case.
+    auto readKey = [&](std::istringstream& in, std::string& key) -> std::string {
+        if (!(in >> key))
+            return "needs a key name";
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!Input::knownKey(key))
+            return "unknown key \"" + key + "\" (keys: " + Input::keyNamesText() + ")";
+        return "";
+    };
     while (std::getline(lines, line)) {
         ++number;
         // Whole-line comments only: typed text may hold a '#'.
@@ -50,34 +70,40 @@ Script parseScript(const std::string& text, const std::string& file) {
         if (!(in >> word))
             continue;
         if (word == "at") {
-            if (!readNumber(in, cursor) || cursor < 0)
+            if (!readNumber(in, cursor))
                 return fail("\"at\" needs a time in seconds");
             if (!(in >> word))
                 continue;
         }
         if (word == "wait") {
             double d;
-            if (!readNumber(in, d) || d < 0)
+            if (!readNumber(in, d))
                 return fail("\"wait\" needs a number of seconds");
             cursor += d;
+            if (std::string extra = restOf(in); !extra.empty())
+                return fail("one action a line: put \"" + extra + "\" on a line of its own");
             continue;
         }
         ScriptAction a;
         a.at = cursor;
         a.line = number;
+        bool wholeLine = false; // the action takes the rest of the line
         if (word == "press" || word == "release" || word == "tap") {
             a.kind = word == "press"     ? ScriptAction::Kind::Press
                      : word == "release" ? ScriptAction::Kind::Release
                                          : ScriptAction::Kind::Tap;
-            if (!(in >> a.target))
-                return fail("\"" + word + "\" needs a key name");
+            if (std::string e = readKey(in, a.target); !e.empty())
+                return fail("\"" + word + "\": " + e);
         } else if (word == "hold") {
             a.kind = ScriptAction::Kind::Hold;
-            if (!(in >> a.target) || !readNumber(in, a.duration) || a.duration < 0)
+            if (std::string e = readKey(in, a.target); !e.empty())
+                return fail("\"hold\": " + e);
+            if (!readNumber(in, a.duration))
                 return fail("\"hold\" needs a key name and a duration");
         } else if (word == "click") {
             a.kind = ScriptAction::Kind::Click;
             a.target = restOf(in);
+            wholeLine = true;
             if (a.target.empty())
                 return fail("\"click\" needs an object path");
         } else if (word == "call") {
@@ -85,16 +111,26 @@ Script parseScript(const std::string& text, const std::string& file) {
             if (!(in >> a.target >> a.operation))
                 return fail("\"call\" needs an object and an operation");
             a.argument = restOf(in);
+            wholeLine = true;
         } else if (word == "type") {
             a.kind = ScriptAction::Kind::Type;
             if (!(in >> a.target))
                 return fail("\"type\" needs an object path and text");
             a.argument = restOf(in);
-        } else if (word == "quit") {
-            a.kind = ScriptAction::Kind::Quit;
+            wholeLine = true;
+        } else if (word == "print") {
+            a.kind = ScriptAction::Kind::Print;
+            if (!(in >> a.target))
+                return fail("\"print\" needs an object path");
+            in >> a.operation;
+        } else if (word == "quit" || word == "close") {
+            a.kind = word == "quit" ? ScriptAction::Kind::Quit : ScriptAction::Kind::Close;
         } else {
             return fail("unknown action \"" + word + "\"");
         }
+        if (!wholeLine)
+            if (std::string extra = restOf(in); !extra.empty())
+                return fail("one action a line: put \"" + extra + "\" on a line of its own");
         out.actions.push_back(a);
     }
     std::stable_sort(out.actions.begin(), out.actions.end(),
@@ -103,9 +139,14 @@ Script parseScript(const std::string& text, const std::string& file) {
 }
 
 Script loadScript(const std::string& path) {
+    Script s;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        s.error = path + ": is a folder, not a script";
+        return s;
+    }
     std::optional<std::string> text = readTextFile(path);
     if (!text) {
-        Script s;
         s.error = path + ": cannot be read";
         return s;
     }
@@ -118,23 +159,30 @@ bool loadRunScript(const std::string& path, Script& script, std::ostream& err) {
     script = loadScript(path);
     if (script.error.empty())
         return true;
-    err << script.error << "\n";
+    err << "truckgame: " << script.error << "\n";
     return false;
 }
 
-void ScriptPlayer::beforeFrame(World& world) {
+ScriptPlayer::ScriptPlayer(Script s) {
+    for (ScriptAction& a : s.actions)
+        (isKeyAction(a.kind) ? keys_ : interface_).push_back(std::move(a));
+}
+
+void ScriptPlayer::beginFrame(World& world) {
     double now = world.time().time + 1e-9;
     // Releases of taps and holds first, so a new press of the same key counts.
-    for (auto it = releases_.begin(); it != releases_.end();) {
-        if (it->at <= now) {
-            world.input().releaseKey(it->key);
-            it = releases_.erase(it);
-        } else {
-            ++it;
-        }
+    while (!releases_.empty() && releases_.top().at <= now) {
+        world.input().releaseKey(releases_.top().key);
+        releases_.pop();
     }
-    while (next_ < script_.actions.size() && script_.actions[next_].at <= now)
-        run(world, script_.actions[next_++]);
+    while (nextKey_ < keys_.size() && keys_[nextKey_].at <= now)
+        run(world, keys_[nextKey_++]);
+}
+
+void ScriptPlayer::update(World& world) {
+    double now = world.time().time + 1e-9;
+    while (nextInterface_ < interface_.size() && interface_[nextInterface_].at <= now && !quit_)
+        run(world, interface_[nextInterface_++]);
 }
 
 static GameObject* findTarget(World& world, const std::string& path) {
@@ -184,11 +232,15 @@ void ScriptPlayer::run(World& world, const ScriptAction& a) {
         break;
     case ScriptAction::Kind::Tap:
         in.pressKey(a.target);
-        releases_.push_back({a.at + 1e-6, a.target}); // released before the next frame
+        releases_.push({a.at + 1e-6, releaseCount_++, a.target}); // released before the next frame
         break;
     case ScriptAction::Kind::Hold:
         in.pressKey(a.target);
-        releases_.push_back({a.at + a.duration, a.target});
+        releases_.push({a.at + a.duration, releaseCount_++, a.target});
+        break;
+    case ScriptAction::Kind::Print:
+        if (onPrint)
+            onPrint(describe(world, a.target, a.operation));
         break;
     case ScriptAction::Kind::Click: {
         GameObject* g = findTarget(world, a.target);

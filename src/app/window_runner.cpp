@@ -15,15 +15,31 @@
 
 namespace tg {
 
+float windowFrameStep(float realSeconds) {
+    return std::clamp(realSeconds, 0.0f, kLongestFrame);
+}
+
 int runWindow(const Options& o, std::ostream& err) {
     using Clock = std::chrono::steady_clock;
     Script script;
     if (!loadRunScript(o.script, script, err))
         return 2;
+    std::string why;
+    std::string scene = resolveScene(o, why);
+    if (scene.empty()) {
+        err << "truckgame: " << why << "\n";
+        return 2;
+    }
+    if (std::string e = checkPrefsPath(o); !e.empty()) {
+        err << "truckgame: " << e << "\n";
+        return 2;
+    }
+    ScriptPlayer player(std::move(script)); // before the engine, which calls it until it is gone
     auto engine = makeEngine(o);
     const bool shooting = !o.screenshot.empty();
     WindowOptions w;
-    w.vsync = !shooting; // a screenshot run goes as fast as it can, at the fixed step
+    w.vsync = !shooting;     // a screenshot run goes as fast as it can, at the fixed step
+    w.fitScreen = !shooting; // and its picture has the canvas's own size
     if (std::string e = engine->openWindow(w); !e.empty()) {
         err << "truckgame: " << e << "\n";
         return kNoWindow;
@@ -31,17 +47,18 @@ int runWindow(const Options& o, std::ostream& err) {
     if (std::string e = engine->openAudioDevice(); !e.empty())
         err << "truckgame: " << e << ", playing silent\n";
     World& world = engine->world();
-    if (std::string e = engine->scenes().loadNow(o.scene); !e.empty()) {
-        err << e << "\n";
-        return 2;
-    }
-
-    ScriptPlayer player(std::move(script));
     Window& window = *engine->window();
-    auto last = Clock::now();
+    player.onClose = [&window] { window.requestClose(); };
+    world.addSystem(&player);
+
     int code = 0;
+    if (std::string e = engine->scenes().loadNow(scene); !e.empty()) {
+        err << "truckgame: " << e << "\n";
+        code = 2;
+    }
+    auto last = Clock::now();
     bool shot = false;
-    while (!world.quitRequested() && !player.quitRequested()) {
+    while (code == 0 && !world.quitRequested() && !player.quitRequested()) {
         Window::Events events = window.pollEvents(world.input());
         if (events.closed)
             break;
@@ -50,13 +67,13 @@ int runWindow(const Options& o, std::ostream& err) {
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
-        // A long stall (a dragged window, a breakpoint) must not become one huge step.
-        float dt = shooting ? o.dt : std::clamp(real, 0.0f, 0.1f);
+        float dt = shooting ? o.dt : windowFrameStep(real);
         double frameTime = world.time().time;
-        player.beforeFrame(world);
         engine->frame(dt);
-        if (shooting && frameTime + 1e-9 >= o.screenshotAt) {
-            std::string why;
+        // A run as long as the screenshot's time takes its last frame.
+        bool lastFrame = o.seconds > 0 && world.time().time + 1e-9 >= o.seconds;
+        if (shooting && (frameTime + 1e-9 >= o.screenshotAt ||
+                         (lastFrame && o.screenshotAt <= o.seconds + 1e-9))) {
             if (!engine->renderer().saveScreenshot(o.screenshot, why)) {
                 err << "truckgame: screenshot: " << why << "\n";
                 code = 1;
@@ -64,7 +81,7 @@ int runWindow(const Options& o, std::ostream& err) {
             shot = true;
             break;
         }
-        if (o.seconds > 0 && world.time().time + 1e-9 >= o.seconds)
+        if (lastFrame)
             break;
         if (!shooting && world.targetFrameRate > 0) {
             auto budget = std::chrono::duration<double>(1.0 / world.targetFrameRate);
@@ -72,11 +89,14 @@ int runWindow(const Options& o, std::ostream& err) {
                                           std::chrono::duration_cast<Clock::duration>(budget));
         }
     }
-    if (shooting && !shot) {
+    if (code == 0 && shooting && !shot) {
         err << "truckgame: screenshot: the game ended before " << o.screenshotAt << " s\n";
         code = 1;
     }
+    // Every way out: the store commits, then the window and its GL context go.
     engine->shutdown();
+    world.removeSystem(&player);
+    engine.reset();
     return code;
 }
 

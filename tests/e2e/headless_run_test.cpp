@@ -1,31 +1,25 @@
-// The executable as a user runs it: a headless script, the store across two runs, the scene checker.
+// The executable as a user runs it: a headless script, the store across two runs, the scene
+// checker.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "support/fixtures.h"
+#include "support/game_process.h"
 
 namespace {
 
-struct GameRun {
-    int code;
-    std::string out;
-};
+using tg::test::GameRun;
 
 GameRun game(const std::string& args) {
-    std::string cmd = std::string(TG_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return tg::test::runGame(args);
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 struct HeadlessRunTest : ::testing::Test {
     tg::test::TempDir dir;
@@ -38,26 +32,31 @@ struct HeadlessRunTest : ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, MoneyEarnedInOneRunIsThereInTheNext) {
-    std::string s = script("at 1 tap e\nat 2 click Canvas/BotaoViagem\nwait 0.5\ncall Dinheiro PEDAGIO100\n");
-    GameRun first = game("--headless --seconds 3 --script " + s + " --prefs " + prefs() + " --print-prefs");
-    ASSERT_EQ(first.code, 0) << first.out;
-    EXPECT_TRUE(has(first.out, "text Canvas/Dinheiro: R$\u00A00\n")) << first.out;
-    EXPECT_TRUE(has(first.out, "text Canvas/Dinheiro: R$\u00A010.000\n")) << first.out;
-    EXPECT_TRUE(has(first.out, "text Canvas/Dinheiro: R$\u00A014.000\n")) << first.out;
-    EXPECT_TRUE(has(first.out, "Dinheiro float 14000\n")) << first.out;
-    EXPECT_TRUE(has(first.out, "roda7 int 0\n")) << first.out;
+    std::string s =
+        script("at 1 tap e\nat 2 click Canvas/BotaoViagem\nwait 0.5\ncall Dinheiro PEDAGIO100\n");
+    GameRun first =
+        game("--headless --seconds 3 --script " + s + " --prefs " + prefs() + " --print-prefs");
+    ASSERT_EQ(first.code, 0) << first.both();
+    EXPECT_TRUE(has(first.both(), "text Canvas/Dinheiro: R$\u00A00\n")) << first.both();
+    EXPECT_TRUE(has(first.both(), "text Canvas/Dinheiro: R$\u00A010.000\n")) << first.both();
+    EXPECT_TRUE(has(first.both(), "text Canvas/Dinheiro: R$\u00A014.000\n")) << first.both();
+    EXPECT_TRUE(has(first.both(), "Dinheiro float 14000\n")) << first.both();
+    EXPECT_TRUE(has(first.both(), "roda7 int 0\n")) << first.both();
 
     GameRun second = game("--headless --seconds 0.1 --prefs " + prefs());
-    ASSERT_EQ(second.code, 0) << second.out;
-    EXPECT_TRUE(has(second.out, "text Canvas/Dinheiro: R$\u00A014.000\n")) << second.out;
+    ASSERT_EQ(second.code, 0) << second.both();
+    EXPECT_TRUE(has(second.both(), "text Canvas/Dinheiro: R$\u00A014.000\n")) << second.both();
 }
 
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameRun) {
     std::string s = script("at 0.5 tap e\nat 1 tap t\n");
-    GameRun a = game("--headless --seconds 2 --seed 9 --script " + s + " --prefs " + dir.file("a.db") + " --print-prefs");
-    GameRun b = game("--headless --seconds 2 --seed 9 --script " + s + " --prefs " + dir.file("b.db") + " --print-prefs");
+    GameRun a = game("--headless --seconds 2 --seed 9 --script " + s + " --prefs " +
+                     dir.file("a.db") + " --print-prefs");
+    GameRun b = game("--headless --seconds 2 --seed 9 --script " + s + " --prefs " +
+                     dir.file("b.db") + " --print-prefs");
     EXPECT_EQ(a.code, 0);
     EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
 }
 
 TEST_F(HeadlessRunTest, BrokenInputIsReportedWithExitCode2) {
@@ -67,21 +66,99 @@ TEST_F(HeadlessRunTest, BrokenInputIsReportedWithExitCode2) {
 
     GameRun check = game("--check " + good + " " + bad);
     EXPECT_EQ(check.code, 2);
-    EXPECT_TRUE(has(check.out, bad + ": object \"a\", field \"components[0]\": unknown component type \"Probe\""))
-        << check.out;
-    EXPECT_FALSE(has(check.out, good));
+    EXPECT_TRUE(
+        has(check.both(),
+            bad + ": object \"a\", field \"components[0]\": unknown component type \"Probe\""))
+        << check.both();
+    EXPECT_FALSE(has(check.both(), good));
     EXPECT_EQ(game("--check " + good).code, 0);
     std::string badAsset = dir.file("bad-asset.json");
-    std::ofstream(badAsset) << R"({"objects":[{"id":"a","components":[{"type":"MeshRenderer","mesh":"Nada"}]}]})";
+    std::ofstream(badAsset)
+        << R"({"objects":[{"id":"a","components":[{"type":"MeshRenderer","mesh":"Nada"}]}]})";
     GameRun assets = game("--check " + badAsset);
     EXPECT_EQ(assets.code, 2);
-    EXPECT_TRUE(has(assets.out, "field \"MeshRenderer.mesh\": no mesh \"Nada\"")) << assets.out;
+    EXPECT_TRUE(has(assets.both(), "field \"MeshRenderer.mesh\": no mesh \"Nada\""))
+        << assets.both();
 
     EXPECT_EQ(game("--headless --scene " + bad + " --prefs " + prefs()).code, 2);
-    GameRun badScript = game("--headless --script " + script("at 1 jump\n") + " --prefs " + prefs());
+    GameRun badScript =
+        game("--headless --script " + script("at 1 jump\n") + " --prefs " + prefs());
     EXPECT_EQ(badScript.code, 2);
-    EXPECT_TRUE(has(badScript.out, "script.txt:1: unknown action \"jump\"")) << badScript.out;
+    EXPECT_TRUE(has(badScript.both(), "script.txt:1: unknown action \"jump\"")) << badScript.both();
     EXPECT_EQ(game("--frobnicate").code, 2);
+}
+
+TEST_F(HeadlessRunTest, BadInputGetsOneClearLine) {
+    std::string folder = dir.path().string();
+    struct Case {
+        std::string args, line; // the one line on stderr
+    } cases[] = {
+        {"--seconds inf",
+         "truckgame: --seconds needs a number of seconds above 0 and at most 1000000, not \"inf\""},
+        {"--scene Nada", "truckgame: no scene \"Nada\" (scenes: Inicio, TesteGPS)"},
+        {"--scene " + folder, "truckgame: " + folder + ": is a folder, not a scene file"},
+        {"--script " + folder, "truckgame: " + folder + ": is a folder, not a script"},
+        {"--script " + script("at 1 tap nosuchkey\n"),
+         "truckgame: " + dir.file("script.txt") + ":1: \"tap\": unknown key"},
+        {"--prefs " + folder + "/no/such/p.db", "truckgame: --prefs " + folder +
+                                                    "/no/such/p.db: the folder " + folder +
+                                                    "/no/such does not exist"},
+        {"--prefs " + folder, "truckgame: --prefs " + folder + ": is a folder, not a store file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        bool ownPrefs = c.args.find("--prefs") != std::string::npos;
+        GameRun r = game("--headless " + c.args + (ownPrefs ? "" : " --prefs " + prefs()));
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/no")) << "a folder the user named is not made";
+    GameRun named = game("--headless --scene Inicio.json --seconds 0.1 --prefs " + prefs());
+    EXPECT_EQ(named.code, 0) << named.both();
+    EXPECT_TRUE(has(named.out, "text Canvas/Dinheiro: R$")) << named.out;
+}
+
+TEST_F(HeadlessRunTest, TracesAndPrintsShowTheSceneInOrder) {
+    // The GPS test scene draws its route when the GPS has loaded; the first scene's truck drives.
+    std::string gps = script("at 3 print LineRenderer LineRenderer.positions\n"
+                             "print Sol Light.enabled\n"
+                             "print Sol\n"
+                             "click Nada\n"
+                             "print Sol position\n");
+    GameRun route = game("--headless --scene TesteGPS --seconds 3.1 --trace 'Line*' --script " +
+                         gps + " --prefs " + prefs());
+    ASSERT_EQ(route.code, 0) << route.both();
+    EXPECT_TRUE(has(route.out, "[    0.000] active LineRenderer: created on\n")) << route.out;
+    EXPECT_FALSE(has(route.out, "active Sol")) << "the pattern limits the trace";
+    const std::string lines[] = {
+        "[    3.000] print LineRenderer LineRenderer.positions: [[0, 0, 60], [50, 0, 60], [50, 0, "
+        "120]]\n",
+        "[    3.000] print Sol Light.enabled: true\n",
+        "[    3.000] print Sol: on, position [0, 0, 0], components Transform, Light\n",
+        "[    3.000] warning: script: no switched-on object \"Nada\"\n",
+        "[    3.000] print Sol position: [0, 0, 0]\n",
+    };
+    size_t at = 0;
+    for (const std::string& l : lines) {
+        size_t found = route.out.find(l, at);
+        EXPECT_NE(found, std::string::npos) << "in order on stdout: " << l << route.out;
+        at = found == std::string::npos ? at : found;
+    }
+    EXPECT_EQ(route.err, lines[3]) << "warnings on stderr as well";
+
+    std::string drive = script("at 0 hold w 2\nat 2 print Caminhao VehicleController.speed\n"
+                               "print Canvas/Dica Text.enabled\n");
+    GameRun truck =
+        game("--headless --seconds 2.1 --trace active --script " + drive + " --prefs " + prefs());
+    ASSERT_EQ(truck.code, 0) << truck.both();
+    EXPECT_TRUE(has(truck.out, "[    0.000] active Caminhao: created on\n")) << truck.out;
+    EXPECT_TRUE(has(truck.out, "[    2.000] print Canvas/Dica Text.enabled: true\n")) << truck.out;
+    size_t speedAt = truck.out.find("print Caminhao VehicleController.speed: ");
+    ASSERT_NE(speedAt, std::string::npos) << truck.out;
+    double kmh = std::stod(truck.out.substr(speedAt + 40));
+    EXPECT_GT(kmh, 5) << "two seconds on the throttle";
 }
 
 } // namespace

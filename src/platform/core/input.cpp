@@ -3,24 +3,46 @@
 
 namespace tg {
 
+namespace {
+const char* const kNamedKeys[] = {"up",     "down",      "left", "right", "space", "escape",
+                                  "return", "backspace", "tab",  "shift", "ctrl"};
+}
+
+bool Input::knownKey(const std::string& key) {
+    if (key.size() == 1)
+        return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
+    for (const char* k : kNamedKeys)
+        if (key == k)
+            return true;
+    return false;
+}
+
+const char* Input::keyNamesText() {
+    return "a-z, 0-9, up, down, left, right, space, escape, return, backspace, tab, shift, ctrl";
+}
+
 void Input::pressKey(const std::string& key) {
-    if (!held_.count(key)) pendingDown_.insert(key);
+    if (!held_.count(key))
+        pendingDown_.insert(key);
     held_.insert(key);
 }
 
 void Input::releaseKey(const std::string& key) {
-    if (held_.erase(key)) pendingUp_.insert(key);
+    if (held_.erase(key))
+        pendingUp_.insert(key);
 }
 
 void Input::pressPointer(Vec2 p) {
     pointer_ = p;
-    if (!pointerHeld_) pendingPointerDown_ = true;
+    if (!pointerHeld_)
+        pendingPointerDown_ = true;
     pointerHeld_ = true;
 }
 
 void Input::releasePointer(Vec2 p) {
     pointer_ = p;
-    if (pointerHeld_) pendingPointerUp_ = true;
+    if (pointerHeld_)
+        pendingPointerUp_ = true;
     pointerHeld_ = false;
 }
 

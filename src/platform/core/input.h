@@ -36,6 +36,10 @@ public:
     void requestPaste() { pendingPaste_ = true; }
     void beginFrame();
 
+    // The names the window gives keys: "a".."z", "0".."9", "up", "space", "escape", ...
+    static bool knownKey(const std::string& key);
+    static const char* keyNamesText();
+
 private:
     std::unordered_set<std::string> held_, down_, up_, pendingDown_, pendingUp_;
     Vec2 pointer_{0, 0};

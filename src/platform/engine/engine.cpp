@@ -46,6 +46,7 @@ Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
 
     world_ = std::make_unique<World>(*registry_, options.seed);
     world_->log().setEcho(options.echoLog);
+    if (options.logSink) world_->log().setSink(options.logSink);
 
     prefs_ = options.prefsInMemory
                  ? std::shared_ptr<Prefs>(Prefs::inMemory(world_->log()))

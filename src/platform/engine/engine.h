@@ -29,6 +29,7 @@ struct EngineOptions {
     std::string culture;        // empty: from LANG
     uint64_t seed = 1;
     bool echoLog = true;
+    Log::Sink logSink; // set: every log line goes there from the first (the store's opening too)
 };
 
 class Engine {

@@ -288,7 +288,10 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
         return OpenResult::Unwritable;
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
-        why = "the file is read-only";
+        // SQLite falls back to reading when it may not write: say which of the two it was.
+        why = fs::exists(path, ec) ? "the file is read-only"
+                                   : "the folder " + (parent.empty() ? std::string(".") : parent.string()) +
+                                         " cannot be written";
         close();
         return OpenResult::Unwritable;
     }

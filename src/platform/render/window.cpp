@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/core/input.h"
 #include "platform/core/math.h"
 
@@ -45,6 +48,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker stops and scans every thread at exit. Mesa's software rasteriser keeps a
+    // pool of threads until the process ends (the GL library stays loaded, below), and the
+    // checker's tracer has crashed on them. Drawing on the calling thread leaves none behind;
+    // the leak check itself is unchanged. A hardware driver ignores the variable.
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
     // One hold on the GL library for the whole process, so closing a window never unloads it.
     static const bool glHeld = SDL_GL_LoadLibrary(nullptr) == 0;
     if (!glHeld) {
@@ -63,10 +73,18 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view is drawn into its own buffers
+    int width = o.width, height = o.height;
+    SDL_Rect usable;
+    if (o.fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Room for the frame the window manager adds; the canvas scales to whatever is left.
+        float fit = std::min({1.0f, 0.95f * usable.w / width, 0.9f * usable.h / height});
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+    }
     Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
     impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    o.width, o.height, flags);
+                                    width, height, flags);
     if (!impl->window) {
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
@@ -154,6 +172,11 @@ Window::Events Window::pollEvents(Input& input) {
         case SDL_KEYDOWN: {
             if (e.key.repeat)
                 break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                SDL_SetWindowFullscreen(impl_->window,
+                                        fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
+            }
             std::string name = keyName(e.key.keysym.sym);
             if (!name.empty())
                 input.pressKey(name);
@@ -188,6 +211,16 @@ Window::Events Window::pollEvents(Input& input) {
         }
     }
     return out;
+}
+
+void Window::requestClose() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+bool Window::fullScreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 std::string Window::clipboardText() const {

@@ -12,6 +12,7 @@ struct WindowOptions {
     int width = 1280, height = 720;
     bool vsync = true;
     bool resizable = true;
+    bool fitScreen = true; // shrink to the screen's usable area, keeping the shape
 };
 
 class Window {
@@ -30,9 +31,13 @@ public:
         bool closed = false;    // the window was closed or the app asked to end
         bool suspended = false; // the phone sent the app to the background
     };
-    // Hands keys, the pointer (mouse, or a finger) and typed text to `input`.
+    // Hands keys, the pointer (mouse, or a finger) and typed text to `input`; F11 toggles full
+    // screen.
     Events pollEvents(Input& input);
     std::string clipboardText() const;
+    // Asks the window to close as its close button does (scripts and tests).
+    void requestClose();
+    bool fullScreen() const;
     // The phone's on-screen keyboard, for a focused text field.
     void setTextInput(bool on);
 

@@ -168,11 +168,9 @@ TEST_F(Truck, ATowKeepsItsVelocity) {
 
 TEST_F(Truck, AHeadlessScriptDrivesIt) {
     ScriptPlayer player(parseScript("at 0 hold w 5\nat 5 hold left 2\n", "drive.txt"));
-    double end = game.world().time().time + 7;
-    while (game.world().time().time < end) {
-        player.beforeFrame(game.world());
-        game.frames(1, kDt);
-    }
+    game.world().addSystem(&player);
+    game.run(7, kDt);
+    game.world().removeSystem(&player);
     EXPECT_GT(kmh(), 15);
     EXPECT_GT(chassis().position().z, 15);
     EXPECT_LT(chassis().position().x, -0.5f) << "and turned left at the end";
@@ -184,10 +182,9 @@ TEST(TruckRuns, TheSameDriveTwiceEndsInTheSamePlace) {
         game.loadScene(truckScene());
         ScriptPlayer player(
             parseScript("at 1 hold w 6\nat 3 hold right 2\nat 7 hold s 2\n", "drive.txt"));
-        while (game.world().time().time < 10) {
-            player.beforeFrame(game.world());
-            game.frames(1, kDt);
-        }
+        game.world().addSystem(&player);
+        game.run(10, kDt);
+        game.world().removeSystem(&player);
         const Transform& t = game.world().find("Caminhao")->transform();
         return std::make_pair(t.position(), t.rotation());
     };

@@ -2,36 +2,27 @@
 // window.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 #include "platform/render/material.h"
 #include "support/fixtures.h"
+#include "support/game_process.h"
 #include "window_fixture.h"
 
 namespace {
 
-struct GameRun {
-    int code;
-    std::string out;
-};
+using tg::test::GameRun;
 
 GameRun game(const std::string& args) {
     // No X server and no sound card: the game must find its way to SDL's offscreen driver by itself
     // (and no shader cache: see window_fixture.h).
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                      "MESA_SHADER_CACHE_DISABLE=true " +
-                      std::string(TG_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    GameRun r = tg::test::runGame(
+        args, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+              "MESA_SHADER_CACHE_DISABLE=true");
+    r.out += r.err;
+    return r;
 }
 
 TEST(Screenshot, TheFirstSceneWithItsMoneyAndRewardButton) {
@@ -56,6 +47,31 @@ TEST(Screenshot, TheFirstSceneWithItsMoneyAndRewardButton) {
     EXPECT_GT(white, 100) << "the money text is drawn";
     tg::Color button = png.pixel(30, 95);
     EXPECT_GT(button.g, button.r + 0.3f) << "the green reward button";
+}
+
+TEST(Screenshot, ARunAsLongAsTheShotsTimeTakesItsLastFrame) {
+    tg::test::TempDir dir;
+    std::string shot = dir.file("fim.png");
+    GameRun r = game("--screenshot " + shot + " --at 1.5 --seconds 1.5 --dt 0.5 --prefs " +
+                     dir.file("prefs.db"));
+    if (r.code != 0 && !tg::test::inCi() && r.out.find("no window") != std::string::npos)
+        GTEST_SKIP() << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << r.out;
+}
+
+TEST(Window, ClosingItQuitsAndCommitsTheStore) {
+    tg::test::TempDir dir;
+    std::string script = dir.file("fechar.txt");
+    // The close request goes through SDL's own event queue, as the window's close button does.
+    std::ofstream(script) << "at 0 call Dinheiro VIAGEM4100\nat 0 close\n";
+    std::string prefs = dir.file("prefs.db");
+    GameRun r = game("--scene Inicio --script " + script + " --prefs " + prefs + " --seconds 600");
+    if (r.code != 0 && !tg::test::inCi() && r.out.find("no window") != std::string::npos)
+        GTEST_SKIP() << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    GameRun stored = tg::test::runGame("--headless --seconds 0.02 --print-prefs --prefs " + prefs);
+    EXPECT_NE(stored.out.find("Dinheiro float 4100\n"), std::string::npos) << stored.out;
 }
 
 TEST(Screenshot, FailsClearlyWhenNoPictureCanBeWritten) {
