@@ -70,7 +70,8 @@ std::string checkPrefsPath(const Options& o) {
     if (fs::is_directory(o.prefs, ec))
         return "--prefs " + o.prefs + ": is a folder, not a store file";
     fs::path folder = fs::absolute(o.prefs, ec).parent_path();
-    if (!fs::is_directory(folder, ec))
+    // A folder that is there but unusable is the store's to report (it then runs in memory).
+    if (!fs::exists(folder, ec))
         return "--prefs " + o.prefs + ": the folder " + folder.string() + " does not exist";
     return "";
 }

@@ -7,6 +7,7 @@
 #include <fnmatch.h>
 #include <vector>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/world.h"
 #include "platform/physics/vehicle_controller.h"
 
@@ -118,7 +119,7 @@ std::string describe(World& world, const std::string& path, const std::string& w
     if (!f)
         return head + ": " + type + " has no field " + field;
     WriteContext ctx{world.registry(), pathOf};
-    return head + ": " + notation(f->write(static_cast<const Object*>(c), ctx));
+    return head + ": " + notation(writeField(*f, static_cast<const Object*>(c), ctx));
 }
 
 ActiveTrace::ActiveTrace(std::string pattern, std::function<void(const std::string&)> out)
