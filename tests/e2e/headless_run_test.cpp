@@ -48,6 +48,21 @@ TEST_F(HeadlessRunTest, MoneyEarnedInOneRunIsThereInTheNext) {
     EXPECT_TRUE(has(second.both(), "text Canvas/Dinheiro: R$\u00A014.000\n")) << second.both();
 }
 
+TEST_F(HeadlessRunTest, TheDemoKeepsAStoreOfItsOwn) {
+    std::string home = dir.file("home");
+    GameRun demo =
+        tg::test::runCommand(std::string(TG_SOURCE_DIR) + "/scripts/demo '" + TG_GAME_BINARY + "'",
+                             "HOME=" + home + " XDG_DATA_HOME=" + home + "/.local/share");
+    ASSERT_EQ(demo.code, 0) << demo.both();
+    size_t second =
+        demo.out.find("--- second run: it starts with the money the first run stored\n");
+    ASSERT_NE(second, std::string::npos) << demo.out;
+    EXPECT_TRUE(has(demo.out.substr(second), "[    0.000] text Canvas/Dinheiro: R$\u00A014.000\n"))
+        << demo.out;
+    EXPECT_TRUE(has(demo.out, "Your own saved game is not touched.")) << demo.out;
+    EXPECT_FALSE(std::filesystem::exists(home)) << "the player's store is never made by the demo";
+}
+
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameRun) {
     std::string s = script("at 0.5 tap e\nat 1 tap t\n");
     GameRun a = game("--headless --seconds 2 --seed 9 --script " + s + " --prefs " +

@@ -11,10 +11,13 @@
 namespace tg::test {
 
 GameRun runGame(const std::string& args, const std::string& env) {
+    return runCommand(std::string(TG_GAME_BINARY) + " " + args, env);
+}
+
+GameRun runCommand(const std::string& command, const std::string& env) {
     TempDir dir;
     std::string errFile = dir.file("stderr.txt");
-    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(TG_GAME_BINARY) + " " +
-                      args + " 2>" + errFile;
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + command + " 2>" + errFile;
     GameRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)

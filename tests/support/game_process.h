@@ -12,5 +12,7 @@ struct GameRun {
 
 // Runs `truckgame ARGS` through the shell with `env` (VAR=value ...) in front; waits for its exit.
 GameRun runGame(const std::string& args, const std::string& env = "");
+// Any shell command the same way (the project's scripts).
+GameRun runCommand(const std::string& command, const std::string& env = "");
 
 } // namespace tg::test
