@@ -6,6 +6,7 @@
 #include "rules/mep_pedagio.h"
 #include "rules/mep_pedagio_entrada.h"
 #include "rules/mep_pedagio_saida.h"
+#include "rules/multa.h"
 #include "rules/radar.h"
 #include "rules/radar2.h"
 #include "rules/sistema_de_gasolina_e_sono.h"
@@ -14,6 +15,7 @@
 void registerRulesTypes(tg::Registry& r) {
     Radar::registerType(r);
     Radar2::registerType(r);
+    Multa::registerType(r);
     MepPedagio::registerType(r);
     MepPedagioEntrada::registerType(r);
     MepPedagioSaida::registerType(r);
