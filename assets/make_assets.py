@@ -82,6 +82,42 @@ def sign(x, y):
     return (250, 210, 40, 255) if on else (20, 30, 90, 255)
 
 
+DIGITS = {  # 5 x 7, one string a row
+    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    "3": ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+    "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
+    "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
+    "6": ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
+    "7": ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    "8": ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
+    "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+}
+
+
+def limit_sign(number):
+    # A round speed-limit plate: red ring, white face, the limit in black.
+    text = str(number)
+    cell = 3
+    width = len(text) * 5 * cell + (len(text) - 1) * cell
+    left, top = 32 - width // 2, 32 - 7 * cell // 2
+
+    def pixel(x, y):
+        d = math.hypot(x - 31.5, y - 31.5)
+        if d > 31:
+            return (0, 0, 0, 0)
+        if d > 24:
+            return (200, 20, 20, 255)
+        gx, gy = x - left, y - top
+        if 0 <= gx < width and 0 <= gy < 7 * cell:
+            i, col = divmod(gx, 6 * cell)
+            if i < len(text) and col < 5 * cell and DIGITS[text[i]][gy // cell][col // cell] == "1":
+                return (15, 15, 15, 255)
+        return (250, 250, 250, 255)
+    return pixel
+
+
 def wav(path, seconds, sample, rate=22050):
     frames = bytearray()
     for i in range(int(seconds * rate)):
@@ -107,6 +143,8 @@ def main():
     png(t / "pneu.png", 32, 32, tyre)
     png(t / "lama.png", 32, 32, mud)
     png(t / "letreiro.png", 96, 32, sign)
+    png(t / "placa50.png", 64, 64, limit_sign(50))
+    png(t / "placa60.png", 64, 64, limit_sign(60))
     # placa.jpg (a JPEG, for the decoder) was written once with stb_image_write: 32 x 16, a white band on green.
     s = HERE / "sounds"
     wav(s / "clique.wav", 0.06, lambda x: math.sin(2 * math.pi * 1800 * x) * math.exp(-x * 70) * 0.8)
