@@ -110,7 +110,8 @@ TEST_F(HeadlessRunTest, BadInputGetsOneClearLine) {
     } cases[] = {
         {"--seconds inf",
          "truckgame: --seconds needs a number of seconds above 0 and at most 1000000, not \"inf\""},
-        {"--scene Nada", "truckgame: no scene \"Nada\" (scenes: Inicio, TesteGPS)"},
+        // The list of scenes grows with the game; its start is enough.
+        {"--scene Nada", "truckgame: no scene \"Nada\" (scenes: Inicio, "},
         {"--scene " + folder, "truckgame: " + folder + ": is a folder, not a scene file"},
         {"--script " + folder, "truckgame: " + folder + ": is a folder, not a script"},
         {"--script " + script("at 1 tap nosuchkey\n"),
