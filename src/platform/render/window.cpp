@@ -173,8 +173,7 @@ Window::Events Window::pollEvents(Input& input) {
             if (e.key.repeat)
                 break;
             if (e.key.keysym.sym == SDLK_F11) {
-                SDL_SetWindowFullscreen(impl_->window,
-                                        fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                toggleFullScreen();
                 break;
             }
             std::string name = keyName(e.key.keysym.sym);
@@ -217,6 +216,10 @@ void Window::requestClose() {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
+}
+
+void Window::toggleFullScreen() {
+    SDL_SetWindowFullscreen(impl_->window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool Window::fullScreen() const {

@@ -38,6 +38,7 @@ public:
     // Asks the window to close as its close button does (scripts and tests).
     void requestClose();
     bool fullScreen() const;
+    void toggleFullScreen(); // what F11 does
     // The phone's on-screen keyboard, for a focused text field.
     void setTextInput(bool on);
 

@@ -78,6 +78,7 @@ inline WindowFixture::WindowFixture(int width, int height) : width_(width), heig
     o.height = height;
     o.vsync = false;
     o.resizable = false;
+    o.fitScreen = false; // the pictures have the asked-for size
     error_ = engine().openWindow(o);
 }
 
