@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/scene/scene_loader.h" // scenes as JSON in tests
 
 namespace tg::test {
 

@@ -2,10 +2,13 @@
 #include "platform/scene/scene_manager.h"
 
 #include "platform/core/world.h"
+#include "platform/scene/scene_loader.h"
 
 namespace tg {
 
 SceneManager::SceneManager(World& world, std::string scenesDir) : world_(world), dir_(std::move(scenesDir)) {}
+
+SceneManager::~SceneManager() = default;
 
 std::string SceneManager::pathOf(const std::string& name) const {
     bool isPath = name.find('/') != std::string::npos ||
@@ -20,7 +23,7 @@ std::shared_ptr<const SceneLoad> SceneManager::loadSceneAsync(const std::string&
     async_->scene = name;
     asyncStage_ = 0;
     asyncDoc_.reset();
-    asyncBuilt_ = {};
+    asyncBuilt_.reset();
     return async_;
 }
 
@@ -70,11 +73,11 @@ void SceneManager::beginFrame(World&) {
         break;
     }
     case 1:
-        asyncBuilt_ = buildScene(world_, *asyncDoc_, pathOf(async_->scene));
+        asyncBuilt_ = std::make_unique<BuiltScene>(buildScene(world_, *asyncDoc_, pathOf(async_->scene)));
         asyncDoc_.reset();
         async_->progress = 0.9f;
-        if (!asyncBuilt_.ok()) {
-            world_.log().warn("scene not loaded: " + asyncBuilt_.error);
+        if (!asyncBuilt_->ok()) {
+            world_.log().warn("scene not loaded: " + asyncBuilt_->error);
             async_->failed = async_->isDone = true;
         }
         break;
@@ -82,7 +85,8 @@ void SceneManager::beginFrame(World&) {
         auto load = async_;
         load->progress = 1;
         load->isDone = true;
-        switchTo(std::move(asyncBuilt_), load->scene);
+        switchTo(std::move(*asyncBuilt_), load->scene);
+        asyncBuilt_.reset();
         break;
     }
     }

@@ -1,12 +1,15 @@
 // Whole-scene loads by name, now or in the background with progress.
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/core/system.h"
-#include "platform/scene/scene_loader.h"
 
 namespace tg {
+
+using Json = nlohmann::json;
+struct BuiltScene;
 
 // What a background load reports while it runs.
 struct SceneLoad {
@@ -19,6 +22,7 @@ struct SceneLoad {
 class SceneManager : public System {
 public:
     SceneManager(World& world, std::string scenesDir);
+    ~SceneManager() override;
 
     // Takes effect at the start of the next frame.
     void loadScene(const std::string& name);
@@ -45,7 +49,7 @@ private:
     std::string pending_;
     std::shared_ptr<SceneLoad> async_;
     std::unique_ptr<Json> asyncDoc_;
-    BuiltScene asyncBuilt_;
+    std::unique_ptr<BuiltScene> asyncBuilt_;
     int asyncStage_ = 0;
 };
 

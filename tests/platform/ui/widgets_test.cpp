@@ -7,6 +7,7 @@
 #include "app/game_types.h"
 #include "platform/engine/engine.h"
 #include "platform/render/ui_batch.h"
+#include "platform/scene/scene_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
