@@ -1,0 +1,377 @@
+#!/usr/bin/env python3
+"""The driving map: a town grid and a highway of several kilometres, written as a scene file.
+
+Deterministic: the same seed writes the same file byte for byte. The output is committed
+(assets/scenes/Mapa.json); run this again after changing it, then `truckgame --check` the file.
+
+    tools/mapgen/mapgen.py [--seed N] [--out assets/scenes/Mapa.json] [--check]
+
+--check writes nothing and fails when the file is not what the generator writes.
+
+Coordinates as the game's: +X east, +Y up, +Z north, metres. Traffic keeps to the right.
+"""
+import argparse
+import json
+import math
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+BLOCK = 100.0  # town blocks, crossing to crossing
+TOWN = 4  # blocks a side: crossings at 0, 100, ... 400
+ROAD_WIDTH = 10.0
+LANE_OFFSET = 1.9  # lane centre from the road's centre line
+HIGHWAY_END = 4400.0  # the highway runs east from the town's south-east corner
+FARM_ROAD_X = 2400.0  # the farm road leaves the highway northwards here
+FARM_END = 1200.0
+GPS_STEP = 50.0  # the road graph has a point at least this often
+WAYPOINT_STEP = 40.0  # traffic waypoints along a lane
+STOP_BACK = 9.0  # a lane's last waypoint, before the crossing
+
+
+def add(a, b):
+    return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
+
+
+def sub(a, b):
+    return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]
+
+
+def scale(a, k):
+    return [a[0] * k, a[1] * k, a[2] * k]
+
+
+def length(a):
+    return math.sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])
+
+
+def unit(a):
+    n = length(a)
+    return [a[0] / n, a[1] / n, a[2] / n]
+
+
+def right_of(d):
+    # Left-handed, Y up: right = cross(up, forward).
+    return [d[2], 0.0, -d[0]]
+
+
+def heading(d):
+    """Euler y (degrees) that turns +Z onto the horizontal direction d."""
+    return round(math.degrees(math.atan2(d[0], d[2])) % 360.0, 3)
+
+
+def r(v):
+    return [round(x, 3) for x in v]
+
+
+class Scene:
+    """Objects in file order, with unique ids."""
+
+    def __init__(self):
+        self.objects = []
+        self.templates = []
+        self.ids = set()
+
+    def obj(self, id, name, position=None, rotation=None, scale=None, parent=None, tag=None,
+            layer=None, active=None, components=(), template=False):
+        assert id not in self.ids, id
+        self.ids.add(id)
+        o = {"id": id, "name": name}
+        if tag:
+            o["tag"] = tag
+        if layer is not None:
+            o["layer"] = layer
+        if active is not None:
+            o["active"] = active
+        if parent:
+            o["parent"] = parent
+        if position is not None:
+            o["position"] = r(position)
+        if rotation is not None:
+            o["rotation"] = r(rotation)
+        if scale is not None:
+            o["scale"] = r(scale)
+        if components:
+            o["components"] = list(components)
+        (self.templates if template else self.objects).append(o)
+        return id
+
+    def box(self, id, name, center, size, material, yaw=0.0, parent=None, shadows=True):
+        c = {"type": "MeshRenderer", "mesh": "Box", "materials": [material]}
+        if not shadows:
+            c["castShadows"] = False
+        return self.obj(id, name, position=center, rotation=[0, yaw, 0], scale=size, parent=parent,
+                        components=[c])
+
+    def text(self):
+        doc = {"objects": self.objects}
+        if self.templates:
+            doc["templates"] = self.templates
+        return json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+
+
+def ref(id, component=None):
+    return {"ref": id, "component": component} if component else {"ref": id}
+
+
+class Roads:
+    """The road network: crossings (nodes) and two-way roads between them."""
+
+    def __init__(self):
+        self.nodes = {}  # name -> position
+        self.roads = []  # (a, b, kind)
+
+    def node(self, name, x, z):
+        self.nodes[name] = [x, 0.0, z]
+        return name
+
+    def road(self, a, b, kind):
+        self.roads.append((a, b, kind))
+
+    def links(self, name):
+        """The roads at a crossing, as (other end, road index)."""
+        out = []
+        for k, (a, b, _) in enumerate(self.roads):
+            if a == name:
+                out.append((b, k))
+            elif b == name:
+                out.append((a, k))
+        return out
+
+
+def network():
+    n = Roads()
+    for i in range(TOWN + 1):
+        for j in range(TOWN + 1):
+            n.node(f"c{i}_{j}", i * BLOCK, j * BLOCK)
+    for i in range(TOWN + 1):
+        for j in range(TOWN + 1):
+            if i < TOWN:
+                n.road(f"c{i}_{j}", f"c{i + 1}_{j}", "rua")
+            if j < TOWN:
+                n.road(f"c{i}_{j}", f"c{i}_{j + 1}", "rua")
+    # The highway leaves the town's south-east corner eastwards; the farm road branches north.
+    east = TOWN * BLOCK
+    n.node("trevo", FARM_ROAD_X, 0.0)
+    n.node("porto", HIGHWAY_END, 0.0)
+    n.node("fazenda", FARM_ROAD_X, FARM_END)
+    n.road(f"c{TOWN}_0", "trevo", "rodovia")
+    n.road("trevo", "porto", "rodovia")
+    n.road("trevo", "fazenda", "estrada")
+    assert n.nodes[f"c{TOWN}_0"][0] == east
+    return n
+
+
+def draw_roads(scene, net):
+    """Asphalt, centre and edge lines, kerbs at the town's crossings."""
+    scene.obj("estradas", "Estradas")
+    for k, (a, b, kind) in enumerate(net.roads):
+        pa, pb = net.nodes[a], net.nodes[b]
+        d = unit(sub(pb, pa))
+        span = length(sub(pb, pa))
+        mid = scale(add(pa, pb), 0.5)
+        yaw = heading(d)
+        scene.box(f"asfalto{k}", "Asfalto", add(mid, [0, 0.02, 0]), [ROAD_WIDTH, 0.04, span + ROAD_WIDTH],
+                  "Asfalto", yaw, parent="estradas", shadows=False)
+        # The centre line: yellow, as two-way roads have it; edge lines white.
+        scene.box(f"faixa{k}", "FaixaCentral", add(mid, [0, 0.07, 0]), [0.15, 0.02, span - ROAD_WIDTH],
+                  "LuzAmarela", yaw, parent="estradas", shadows=False)
+        side = right_of(d)
+        for s, name in ((1, "D"), (-1, "E")):
+            edge = add(mid, scale(side, s * (ROAD_WIDTH / 2 - 0.4)))
+            scene.box(f"borda{k}{name}", "FaixaBorda", add(edge, [0, 0.07, 0]), [0.12, 0.02, span - ROAD_WIDTH],
+                      "Branco", yaw, parent="estradas", shadows=False)
+    for name, p in net.nodes.items():
+        if not name.startswith("c"):
+            continue
+        for sx in (-1, 1):
+            for sz in (-1, 1):
+                corner = add(p, [sx * (ROAD_WIDTH / 2 + 1.5), 0.1, sz * (ROAD_WIDTH / 2 + 1.5)])
+                scene.box(f"meiofio_{name}_{sx}_{sz}", "MeioFio", corner, [3, 0.2, 3], "Concreto",
+                          parent="estradas")
+
+
+def along(pa, pb, step, skip_start=0.0, skip_end=0.0):
+    """Points from pa to pb at most `step` apart, leaving out the given lengths at the ends."""
+    d = unit(sub(pb, pa))
+    span = length(sub(pb, pa)) - skip_start - skip_end
+    count = max(1, int(math.ceil(span / step)))
+    return [add(pa, scale(d, skip_start + span * i / count)) for i in range(count + 1)]
+
+
+def gps_graph(net):
+    """Points along every road's centre line, linked both ways: every road is two-way."""
+    points, index = [], {}
+
+    def point(p):
+        key = (round(p[0], 2), round(p[2], 2))
+        if key not in index:
+            index[key] = len(points)
+            # A metre above the road, so the map camera sees the route line over the asphalt.
+            points.append({"origin": 0, "neighbours": [], "position": r(add(p, [0, 1, 0])), "weight": 0})
+        return index[key]
+
+    for a, b, _ in net.roads:
+        chain = [point(p) for p in along(net.nodes[a], net.nodes[b], GPS_STEP)]
+        for u, v in zip(chain, chain[1:]):
+            points[u]["neighbours"].append(v)
+            points[v]["neighbours"].append(u)
+    return points
+
+
+def ui(scene, id, name, parent, anchor, pos, size, color=None, text=None, font=26, button=None,
+       pointer=None, raycast=None):
+    """A widget: anchor and pivot at the same corner or edge, position from there, in pixels."""
+    comps = [{"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": anchor,
+              "sizeDelta": size}]
+    if color is not None:
+        img = {"type": "Image", "color": color}
+        if raycast is False or (button is None and pointer is None):
+            img["raycastTarget"] = False
+        comps.append(img)
+    if text is not None and button is None and pointer is None:
+        comps.append({"type": "Text", "text": text, "fontSize": font, "alignment": "MiddleCenter",
+                      "raycastTarget": False})
+    if button is not None:
+        comps.append({"type": "Button", "onClick": button})
+    if pointer is not None:
+        down, up = pointer
+        comps.append({"type": "Button", "onPointerDown": down, "onPointerUp": up})
+    scene.obj(id, name, position=[pos[0], pos[1], 0], parent=parent, components=comps)
+    if text is not None and (button is not None or pointer is not None):
+        scene.obj(id + ".texto", "Texto", parent=id, components=[
+            {"type": "Text", "text": text, "fontSize": font, "alignment": "MiddleCenter", "raycastTarget": False}])
+    return id
+
+
+def call(target, component, operation, argument=None):
+    b = {"target": ref(target), "component": component, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+TRUCK_WHEELS = [{"position": [-1.05, 1.0, 3.0], "steers": True}, {"position": [1.05, 1.0, 3.0], "steers": True},
+                {"position": [-1.05, 1.0, -3.15], "driven": True}, {"position": [1.05, 1.0, -3.15], "driven": True}]
+
+# Where the GPS can take the player, each with the trip's reward.
+DESTINATIONS = [
+    ("Posto", [1000.0, 0.0, 14.0], "VIAGEM4100"),
+    ("Porto", [HIGHWAY_END - 20.0, 0.0, 0.0], "VIAGEM9800"),
+    ("Fazenda", [FARM_ROAD_X, 0.0, FARM_END - 20.0], "VIAGEM6700"),
+    ("Cidade", [200.0, 0.0, 200.0], "VIAGEM6200"),
+]
+
+
+def player(scene, start, yaw):
+    scene.obj("data", "DataGame", tag="DATA", components=[{"type": "DataGame"}])
+    scene.obj("truck", "Caminhao", tag="Player", position=start, rotation=[0, yaw, 0], components=[
+        {"type": "MeshRenderer", "mesh": "Caminhao", "materials": ["Pintura", "Chassi", "Vidro", "Pneu", "Bau"]},
+        {"type": "BoxCollider", "center": [0, 2.0, 0.3], "size": [2.5, 2.6, 8.6]},
+        {"type": "VehicleController", "wheels": TRUCK_WHEELS}])
+    scene.obj("camera", "Main Camera", tag="MainCamera", parent="truck", position=[-3, 5.5, -15],
+              rotation=[12, 10, 0], components=[
+                  {"type": "Camera", "fieldOfView": 55, "farClipPlane": 2500, "cullingMask": -513},
+                  {"type": "FloatingOrigin", "objects": [], "threshold": 1000}])
+    scene.obj("icone.jogador", "IconeJogador", layer=9, parent="truck", position=[0, 30, 0], scale=[12, 1, 12],
+              components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["LuzAmarela"]}])
+
+
+def hud(scene):
+    scene.obj("eventsystem", "EventSystem", components=[{"type": "EventSystem"}])
+    scene.obj("settings", "RenderSettings", components=[
+        {"type": "RenderSettings", "skybox": "Ceu", "ambientLight": [0.45, 0.48, 0.55]}])
+    scene.obj("canvas", "Canvas", components=[{"type": "Canvas"}])
+    scene.obj("money", "Dinheiro", parent="canvas", position=[24, -20, 0], components=[
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [320, 52]},
+        {"type": "Image", "color": [0, 0, 0, 0.5], "raycastTarget": False},
+        {"type": "Text", "text": "", "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": False},
+        {"type": "Dinheiro", "MoneyUI": ref("money", "Text")}])
+    ui(scene, "dica", "Dica", "canvas", [0.5, 0], [0, 24], [900, 40], [0, 0, 0, 0.45],
+       "Setas ou WASD: dirigir · Espaço: freio de mão · botões à direita: GPS", 22)
+    pedals = [("esquerda", "Esquerda", [0, 0], [24, 80], "◀", "SteerLeft", [0, 0, 0, 0.45]),
+              ("direita", "Direita", [0, 0], [170, 80], "▶", "SteerRight", [0, 0, 0, 0.45]),
+              ("freio", "Freio", [1, 0], [-170, 80], "Freio", "Brake", [0.6, 0.1, 0.1, 0.7]),
+              ("acelerador", "Acelerador", [1, 0], [-24, 80], "Acelerar", "Throttle", [0.1, 0.5, 0.15, 0.7])]
+    for id, name, anchor, pos, label, op, color in pedals:
+        ui(scene, "pedal." + id, name, "canvas", anchor, pos, [130, 130], color, label,
+           pointer=([call("truck", "VehicleController", "Press" + op)],
+                    [call("truck", "VehicleController", "Release" + op)]))
+    # The GPS: one button a destination, and one to switch it off.
+    ui(scene, "gps.titulo", "TituloGPS", "canvas", [1, 1], [-24, -262], [220, 32], [0, 0, 0, 0.5], "GPS", 22)
+    for k, (name, _, _) in enumerate(DESTINATIONS):
+        ui(scene, "gps." + name.lower(), "Botao" + name, "canvas", [1, 1], [-24, -298 - 38 * k], [220, 34],
+           [0.1, 0.35, 0.6, 0.85], name, 22,
+           button=[call("gps.ligar", "AtivarGPS", "LigarGPS", ref("destino." + name.lower()))])
+    ui(scene, "gps.desligar", "BotaoDesligarGPS", "canvas", [1, 1], [-24, -298 - 38 * len(DESTINATIONS)],
+       [220, 34], [0.3, 0.3, 0.3, 0.85], "Desligar GPS", 20, button=[call("GPS", "GPS", "DesligarGPS")])
+
+
+def navigation(scene, net):
+    scene.obj("GPS", "GPS", components=[
+        {"type": "GPS", "points": gps_graph(net), "playerReal": ref("truck"), "playerIcone": ref("icone.jogador"),
+         "distanciadestino": 25},
+        {"type": "RouteDrawer", "larguraLinha": 6,
+         "materialLinha": {"name": "LinhaGPS", "shader": "Unlit", "color": [0.1, 0.6, 1, 1]}}])
+    scene.obj("gps.ligar", "LigarGPS", components=[
+        {"type": "AtivarGPS", "player": ref("truck"), "gps": ref("GPS", "GPS")}])
+    icons = []
+    for name, p, _ in DESTINATIONS:
+        scene.obj("destino." + name.lower(), name, position=p)
+        icons.append(scene.obj("icone." + name.lower(), "Icone" + name, layer=9, position=add(p, [0, 30, 0]),
+                               scale=[16, 1, 16],
+                               components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["LuzVermelha"]}]))
+    scene.obj("camera.minimapa", "CameraMinimapa", parent="truck", position=[0, 400, 0], rotation=[90, 0, 0],
+              components=[{"type": "Camera", "orthographic": True, "orthographicSize": 220, "depth": 1,
+                           "cullingMask": 513, "clearFlags": "SolidColor",
+                           "backgroundColor": [0.12, 0.14, 0.18, 1],
+                           "rect": {"x": 0.78, "y": 0.66, "width": 0.2, "height": 0.32}}])
+    scene.obj("icones", "Icones", components=[
+        {"type": "BillBoardIcones", "icones": [ref(i) for i in icons], "cameraMinimapa": ref("camera.minimapa")}])
+
+
+def build(seed):
+    rng = random.Random(seed)
+    scene = Scene()
+    net = network()
+    draw_roads(scene, net)
+
+    extent_x, extent_z = HIGHWAY_END + 400, FARM_END + 400
+    centre = [extent_x / 2 - 200, 0, extent_z / 2 - 200]
+    scene.obj("chao.fisico", "ChaoFisico", layer=9, components=[
+        {"type": "GroundCollider",
+         "pieces": [{"center": r(add(centre, [0, -0.5, 0])), "size": [extent_x + 4000, 1, extent_z + 4000]}]}])
+    scene.obj("chao", "Chao", position=centre, scale=[(extent_x + 4000) / 10, 1, (extent_z + 4000) / 10],
+              components=[{"type": "MeshRenderer", "mesh": "Plane", "materials": ["Grama"], "castShadows": False}])
+    scene.obj("sol", "Sol", rotation=[50, 30, 0],
+              components=[{"type": "Light", "lightType": "Directional", "intensity": 1.0}])
+
+    # The truck starts in town, on the right-hand lane of the first street, facing east.
+    player(scene, [20.0, 0.2, -LANE_OFFSET], 90.0)
+    hud(scene)
+    navigation(scene, net)
+    del rng
+    return scene
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--seed", type=int, default=7)
+    ap.add_argument("--out", default=str(ROOT / "assets/scenes/Mapa.json"))
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args()
+    text = build(args.seed).text()
+    out = Path(args.out)
+    if args.check:
+        if not out.exists() or out.read_text(encoding="utf-8") != text:
+            print(f"{out}: not what tools/mapgen/mapgen.py writes; run it again and commit the result")
+            return 1
+        return 0
+    out.write_text(text, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
