@@ -1,6 +1,6 @@
 // Frame time at 1280 x 720 of a scene with 300 boxes, 20 lines and 30 widgets, at three quality
-// levels. Run under Xvfb (xvfb-run -a -s "-screen 0 1280x720x24") or with
-// SDL_VIDEODRIVER=offscreen.
+// levels, and of the same scene among 4 700 more objects that draw nothing. Run under Xvfb
+// (xvfb-run -a -s "-screen 0 1280x720x24") or with SDL_VIDEODRIVER=offscreen.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -90,7 +90,26 @@ Json busyScene() {
     return {{"objects", objects}};
 }
 
-void FrameAt1280x720(benchmark::State& state) {
+// The busy scene filled up to 5 000 objects, as traffic will fill it: the extra ones draw
+// nothing, half with a renderer switched off and half with nothing to draw at all.
+Json crowdedScene() {
+    Json scene = busyScene();
+    Json& objects = scene["objects"];
+    for (int i = 0; objects.size() < 5000; ++i) {
+        Json o = {{"id", "extra" + std::to_string(i)},
+                  {"name", "Parado"},
+                  {"position", {(i % 70) * 3.0, 0, (i / 70) * 3.0 + 40}}};
+        if (i % 2 == 0)
+            o["components"] = {{{"type", "MeshRenderer"},
+                                {"enabled", false},
+                                {"mesh", "Box"},
+                                {"materials", {"Concreto"}}}};
+        objects.push_back(std::move(o));
+    }
+    return scene;
+}
+
+void runFrames(benchmark::State& state, const Json& scene) {
     tg::test::GameFixture game;
     tg::WindowOptions w;
     w.vsync = false;
@@ -98,7 +117,7 @@ void FrameAt1280x720(benchmark::State& state) {
         state.SkipWithError(("no window: " + err).c_str());
         return;
     }
-    std::string err = game.engine().scenes().loadNow(busyScene(), "bench");
+    std::string err = game.engine().scenes().loadNow(scene, "bench");
     if (!err.empty()) {
         state.SkipWithError(err.c_str());
         return;
@@ -111,6 +130,22 @@ void FrameAt1280x720(benchmark::State& state) {
     state.counters["draws"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
+void FrameAt1280x720(benchmark::State& state) {
+    runFrames(state, busyScene());
+}
+
+// 5 000 objects of which the 300 boxes, the ground, the lines and the widgets are drawn.
+void FrameAt1280x720With5000Objects(benchmark::State& state) {
+    runFrames(state, crowdedScene());
+    state.counters["objects"] = 5000;
+}
+
+BENCHMARK(FrameAt1280x720With5000Objects)
+    ->Arg(0)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(FrameAt1280x720)
     ->Arg(0)
     ->Arg(3)

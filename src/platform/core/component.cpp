@@ -1,12 +1,24 @@
 // Components and behaviours: enabling, routines and calls by operation name.
 #include "platform/core/component.h"
 
+#include "platform/core/kept_list.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 
 namespace tg {
 
 Transform& Component::transform() const { return owner_->transform(); }
+
+bool sceneOrderBefore(const Component* a, const Component* b) {
+    const GameObject* ga = a->gameObject();
+    const GameObject* gb = b->gameObject();
+    if (ga != gb) return ga->creationIndex() < gb->creationIndex();
+    for (const auto& c : ga->components()) {
+        if (c.get() == a) return a != b;
+        if (c.get() == b) return false;
+    }
+    return false;
+}
 
 World& Component::world() const { return owner_->world(); }
 

@@ -106,6 +106,7 @@ std::string Engine::openWindow(const WindowOptions& options) {
         return e.what();
     }
     gl->setQualityLevel(renderer_->qualityLevel());
+    gl->lists() = std::move(renderer_->lists()); // what is already switched on stays drawn
     WidgetEvents* widgets = widgets_.get();
     gl->overlay = [widgets](World& w, UiBatch& batch) { paintWidgets(w, batch, widgets); };
     world_->removeSystem(renderer_.get());

@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/render/renderer.h"
 
 namespace tg {
 
@@ -26,11 +27,23 @@ Mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farPlane);
 }
 
+// Drawn while switched on: the renderer keeps it in its list.
+void Camera::OnEnable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->cameras.join(this);
+}
+
+void Camera::OnDisable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->cameras.leave(this);
+}
+
 Camera* Camera::main(const World& world) {
+    const RenderLists* l = Renderer::listsOf(world);
+    if (!l)
+        return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : world.findObjectsOfType<Camera>()) {
-        if (!c->enabled())
-            continue;
+    for (Camera* c : l->cameras.items()) {
         if (c->gameObject()->tag == "MainCamera")
             return c;
         if (!first)

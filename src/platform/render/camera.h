@@ -40,6 +40,8 @@ public:
     // The switched-on camera tagged "MainCamera", else the first switched-on one.
     static Camera* main(const World& world);
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void registerType(Registry& r);
 };
 

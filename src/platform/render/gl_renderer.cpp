@@ -138,6 +138,7 @@ struct GlRenderer::Impl {
 
     // Per frame.
     const QualityLevel* quality = nullptr;
+    const RenderLists* lists = nullptr; // what is switched on, in scene order
     Mat4 lightViewProj{1};
     bool shadowsOn = false;
     Vec3 sunDir{0, -1, 0};
@@ -262,14 +263,12 @@ struct GlRenderer::Impl {
 
     // ---- lights
 
-    void gatherLights(World& world, const Camera* main) {
+    void gatherLights(const Camera* main) {
         sunColor = {0, 0, 0, 1};
         const Light* sun = nullptr;
         lamps.clear();
         Vec3 eye = main ? main->transform().position() : Vec3(0);
-        for (Light* l : world.findObjectsOfType<Light>()) {
-            if (!l->enabled())
-                continue;
+        for (Light* l : lists->lights.items()) {
             Color c{l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
                     1};
             if (l->lightType == Light::Type::Directional) {
@@ -295,10 +294,10 @@ struct GlRenderer::Impl {
         shadowsOn = false;
         ensureShadowMap(sun && sun->shadows ? quality->shadowMapSize : 0);
         if (sun && sun->shadows && shadowSize > 0 && main)
-            renderShadows(world, *main);
+            renderShadows(*main);
     }
 
-    void renderShadows(World& world, const Camera& main) {
+    void renderShadows(const Camera& main) {
         const Transform& t = main.transform();
         float reach = std::min(kShadowReach, quality->drawDistance);
         float r = reach * 0.5f;
@@ -325,8 +324,8 @@ struct GlRenderer::Impl {
         GlProgram& p = programs.depth;
         glUseProgram(p.id);
         setMat4(p, "uLightViewProj", lightViewProj);
-        for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
-            if (!mr->enabled() || !mr->castShadows || !mr->mesh)
+        for (MeshRenderer* mr : lists->meshes.items()) {
+            if (!mr->castShadows || !mr->mesh)
                 continue;
             Mat4 model = mr->transform().localToWorld();
             if (!frustum.sees(boundsOf(*mr->mesh, model)))
@@ -418,7 +417,7 @@ struct GlRenderer::Impl {
         glEnable(GL_DEPTH_TEST);
     }
 
-    void drawCamera(World& world, const Camera& cam, const Material* sky) {
+    void drawCamera(const Camera& cam, const Material* sky) {
         const Rect& r = cam.rect;
         int x0 = std::clamp(static_cast<int>(std::lround(r.x * targets.sceneW)), 0, targets.sceneW);
         int y0 = std::clamp(static_cast<int>(std::lround(r.y * targets.sceneH)), 0, targets.sceneH);
@@ -461,8 +460,8 @@ struct GlRenderer::Impl {
         Frustum frustum(viewProj);
         Vec3 eye = cam.transform().position();
         std::vector<DrawItem> solid, blended;
-        for (MeshRenderer* mr : world.findObjectsOfType<MeshRenderer>()) {
-            if (!mr->enabled() || !mr->mesh || !cam.seesLayer(mr->gameObject()->layer))
+        for (MeshRenderer* mr : lists->meshes.items()) {
+            if (!mr->mesh || !cam.seesLayer(mr->gameObject()->layer))
                 continue;
             Mat4 model = mr->transform().localToWorld();
             Sphere s = boundsOf(*mr->mesh, model);
@@ -489,7 +488,7 @@ struct GlRenderer::Impl {
         });
         for (const DrawItem& item : solid)
             drawItem(item);
-        drawLines(world, cam, eye, false);
+        drawLines(cam, eye, false);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -497,7 +496,7 @@ struct GlRenderer::Impl {
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         for (const DrawItem& item : blended)
             drawItem(item);
-        drawLines(world, cam, eye, true);
+        drawLines(cam, eye, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
@@ -514,12 +513,11 @@ struct GlRenderer::Impl {
         drawRange(buffers.submeshes[item.slot]);
     }
 
-    void drawLines(World& world, const Camera& cam, Vec3 eye, bool blendedPass) {
+    void drawLines(const Camera& cam, Vec3 eye, bool blendedPass) {
         GlProgram& p = programs.surface;
         glDisable(GL_CULL_FACE); // a strip is seen from both sides
-        for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
-            if (!line->enabled() || line->positionCount() < 2 ||
-                !cam.seesLayer(line->gameObject()->layer))
+        for (LineRenderer* line : lists->lines.items()) {
+            if (line->positionCount() < 2 || !cam.seesLayer(line->gameObject()->layer))
                 continue;
             const Material* m = line->material.get();
             bool blended = m && m->shaderInfo().transparent;
@@ -624,27 +622,25 @@ struct GlRenderer::Impl {
 
     // ---- the frame
 
-    void frame(World& world, const QualityLevel& q,
+    void frame(World& world, const QualityLevel& q, const RenderLists& kept,
                const std::function<void(World&, UiBatch&)>& overlay) {
         int w = window.width(), h = window.height();
         if (w <= 0 || h <= 0)
             return; // minimised
         quality = &q;
+        lists = &kept;
         stats = {};
         ensureTargets(w, h);
         stats.viewWidth = targets.sceneW;
         stats.viewHeight = targets.sceneH;
 
-        std::vector<Camera*> cameras;
-        for (Camera* c : world.findObjectsOfType<Camera>())
-            if (c->enabled())
-                cameras.push_back(c);
+        std::vector<Camera*> cameras = lists->cameras.items();
         std::stable_sort(cameras.begin(), cameras.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
         RenderSettings* settings = RenderSettings::of(world);
         ambient = settings ? settings->ambientLight : Color{0.35f, 0.38f, 0.45f, 1};
         const Material* sky = settings ? settings->skybox.get() : nullptr;
-        gatherLights(world, Camera::main(world));
+        gatherLights(Camera::main(world));
 
         glBindFramebuffer(GL_FRAMEBUFFER, targets.samples > 1 ? targets.msFbo : targets.sceneFbo);
         glViewport(0, 0, targets.sceneW, targets.sceneH);
@@ -655,7 +651,7 @@ struct GlRenderer::Impl {
         if (targets.samples > 1)
             glEnable(GL_MULTISAMPLE);
         for (const Camera* cam : cameras)
-            drawCamera(world, *cam, sky);
+            drawCamera(*cam, sky);
         if (targets.samples > 1) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.msFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.sceneFbo);
@@ -715,7 +711,7 @@ GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::render(World& world) {
-    impl_->frame(world, quality(), overlay);
+    impl_->frame(world, quality(), lists(), overlay);
     stats_ = impl_->stats;
     impl_->window.swap();
 }

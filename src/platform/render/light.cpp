@@ -4,8 +4,20 @@
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/render/material.h"
+#include "platform/render/renderer.h"
 
 namespace tg {
+
+// Drawn while switched on: the renderer keeps it in its list.
+void Light::OnEnable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->lights.join(this);
+}
+
+void Light::OnDisable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->lights.leave(this);
+}
 
 void Light::registerType(Registry& r) {
     r.component<Light>("Light")
@@ -17,11 +29,20 @@ void Light::registerType(Registry& r) {
         .field("shadows", &Light::shadows);
 }
 
+// Drawn while switched on: the renderer keeps it in its list.
+void RenderSettings::OnEnable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->settings.join(this);
+}
+
+void RenderSettings::OnDisable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->settings.leave(this);
+}
+
 RenderSettings* RenderSettings::of(const World& world) {
-    for (RenderSettings* s : world.findObjectsOfType<RenderSettings>())
-        if (s->enabled())
-            return s;
-    return nullptr;
+    const RenderLists* l = Renderer::listsOf(world);
+    return l && !l->settings.empty() ? l->settings.items().front() : nullptr;
 }
 
 void RenderSettings::registerType(Registry& r) {

@@ -24,6 +24,8 @@ public:
     float spotAngle = 30; // full cone, degrees
     bool shadows = false; // the sun's shadow map, where the quality level has one
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void registerType(Registry& r);
 };
 
@@ -40,6 +42,8 @@ public:
     // The scene's switched-on settings, or null.
     static RenderSettings* of(const World& world);
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void registerType(Registry& r);
 };
 

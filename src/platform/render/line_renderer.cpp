@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "platform/render/material.h"
+#include "platform/render/renderer.h"
 
 namespace tg {
 
@@ -32,6 +33,17 @@ void LineRenderer::setPosition(int i, Vec3 p) {
 
 Vec3 LineRenderer::getPosition(int i) const {
     return i >= 0 && i < positionCount() ? positions_[i] : Vec3(0);
+}
+
+// Drawn while switched on: the renderer keeps it in its list.
+void LineRenderer::OnEnable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->lines.join(this);
+}
+
+void LineRenderer::OnDisable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->lines.leave(this);
 }
 
 void LineRenderer::registerType(Registry& r) {

@@ -46,6 +46,8 @@ public:
     void setPositions(const std::vector<Vec3>& ps) { positions_ = ps; }
     const std::vector<Vec3>& positions() const { return positions_; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void registerType(Registry& r);
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/core/registry.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
 
 namespace tg {
 
@@ -33,6 +34,17 @@ void MeshRenderer::setMaterial(std::shared_ptr<Material> m, int index) {
     own_.resize(materials.size(), false);
     materials[index] = std::move(m);
     own_[index] = false;
+}
+
+// Drawn while switched on: the renderer keeps it in its list.
+void MeshRenderer::OnEnable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->meshes.join(this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->meshes.leave(this);
 }
 
 void MeshRenderer::registerType(Registry& r) {

@@ -26,6 +26,8 @@ public:
     // Puts `m` in slot `index` (growing the list), shared as it is.
     void setMaterial(std::shared_ptr<Material> m, int index = 0);
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void registerType(Registry& r);
 
 private:

@@ -5,6 +5,8 @@
 
 #include <stb_image_write.h>
 
+#include "platform/core/world.h"
+
 namespace tg {
 
 const std::array<QualityLevel, kQualityLevels>& qualityLevels() {
@@ -22,6 +24,11 @@ const std::array<QualityLevel, kQualityLevels>& qualityLevels() {
 
 void Renderer::setQualityLevel(int level) {
     level_ = std::clamp(level, 0, kQualityLevels - 1);
+}
+
+RenderLists* Renderer::listsOf(const World& world) {
+    Renderer* r = world.service<Renderer>();
+    return r ? &r->lists() : nullptr;
 }
 
 bool Renderer::readPixels(std::vector<uint8_t>&, int&, int&) {

@@ -6,13 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/kept_list.h"
 #include "platform/core/system.h"
 #include "platform/render/quality.h"
 #include "platform/render/ui_batch.h"
 
 namespace tg {
 
+class Camera;
+class Canvas;
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class RenderSettings;
 class World;
+
+// What a frame draws, in scene order. Each of these components joins its list as it switches
+// on and leaves as it switches off or is destroyed, so a frame never searches the scene.
+struct RenderLists {
+    KeptList<MeshRenderer> meshes;
+    KeptList<LineRenderer> lines;
+    KeptList<Light> lights;
+    KeptList<Camera> cameras;
+    KeptList<RenderSettings> settings;
+    KeptList<Canvas> canvases;
+};
 
 class Renderer : public System {
 public:
@@ -38,11 +56,17 @@ public:
     bool saveScreenshot(const std::string& path, std::string& error);
     const Stats& stats() const { return stats_; }
 
+    RenderLists& lists() { return lists_; }
+    const RenderLists& lists() const { return lists_; }
+    // The lists of `world`'s renderer, or null in a world without one.
+    static RenderLists* listsOf(const World& world);
+
 protected:
     Stats stats_;
 
 private:
     int level_ = kDefaultQualityLevel;
+    RenderLists lists_;
 };
 
 // Writes RGBA pixels (top row first) as a PNG file.

@@ -94,7 +94,7 @@ GameObject* WidgetEvents::handlerAt(const World& world, Vec2 point) const {
 }
 
 void WidgetEvents::update(World& world) {
-    for (InputField* f : world.findObjectsOfType<InputField>())
+    for (InputField* f : fields_.items())
         f->refresh();
     if (InputField* f = focused_.get(); f && !f->isActiveAndEnabled())
         endEdit();

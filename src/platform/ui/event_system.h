@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/kept_list.h"
 #include "platform/core/math.h"
 #include "platform/core/system.h"
 
@@ -40,6 +41,9 @@ public:
     // The screen the widgets are laid out on: the device's.
     static Vec2 screenOf(const World& world);
 
+    // The switched-on text fields, in scene order; each joins and leaves as it switches.
+    KeptList<InputField>& fields() { return fields_; }
+
     void focus(InputField* field);
     void endEdit();
     // The phone's on-screen keyboard follows the focus; the window connects it.
@@ -52,6 +56,7 @@ private:
     void type(World& world);
     void slide(World& world, Vec2 at);
 
+    KeptList<InputField> fields_;
     Handle<GameObject> pressed_;
     Handle<InputField> focused_;
     Vec2 pressedAt_{0};

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 
 namespace tg {
@@ -102,6 +104,17 @@ void InputField::refresh() {
         t->setText(text);
     if (Text* p = placeholder.get())
         p->setEnabled(text.empty());
+}
+
+// Refreshed every frame while switched on: the widgets' input keeps it in its list.
+void InputField::OnEnable() {
+    if (WidgetEvents* w = world().service<WidgetEvents>())
+        w->fields().join(this);
+}
+
+void InputField::OnDisable() {
+    if (WidgetEvents* w = world().service<WidgetEvents>())
+        w->fields().leave(this);
 }
 
 void InputField::registerType(Registry& r) {

@@ -43,6 +43,9 @@ public:
     // every frame.
     void refresh();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void registerType(Registry& r);
 
 private:

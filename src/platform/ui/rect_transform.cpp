@@ -6,6 +6,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas_group.h"
 
 namespace tg {
@@ -16,6 +17,17 @@ float Canvas::scaleFactor(Vec2 screen) const {
     float logW = std::log2(screen.x / referenceResolution.x),
           logH = std::log2(screen.y / referenceResolution.y);
     return std::exp2(logW + (logH - logW) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
+// Drawn while switched on: the renderer keeps it in its list.
+void Canvas::OnEnable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->canvases.join(this);
+}
+
+void Canvas::OnDisable() {
+    if (RenderLists* l = Renderer::listsOf(world()))
+        l->canvases.leave(this);
 }
 
 void Canvas::registerType(Registry& r) {
@@ -98,12 +110,15 @@ void visitTree(GameObject& g, const WidgetRect& rect, WidgetState state, const V
 } // namespace
 
 void forEachWidget(const World& world, Vec2 screen, const Visit& visit) {
+    const RenderLists* lists = Renderer::listsOf(world);
+    if (!lists)
+        return;
     std::vector<Canvas*> roots;
-    for (Canvas* c : world.findObjectsOfType<Canvas>()) {
+    for (Canvas* c : lists->canvases.items()) {
         bool nested = false;
         for (GameObject* p = c->gameObject()->parent(); p && !nested; p = p->parent())
             nested = p->getComponent<Canvas>() != nullptr;
-        if (!nested && c->enabled())
+        if (!nested)
             roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {

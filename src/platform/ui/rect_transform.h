@@ -22,6 +22,8 @@ public:
     // Window pixels per reference unit on a screen of that size.
     float scaleFactor(Vec2 screen) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     static void registerType(Registry& r);
 };
 

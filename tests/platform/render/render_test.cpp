@@ -1,14 +1,17 @@
 // Real frames on Mesa's software GL, read back pixel by pixel: meshes, lines, the map inset, text,
-// quality, sky, lamps.
+// quality, sky, lamps, and what is switched on.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "window_fixture.h"
 
 using namespace tg;
@@ -209,6 +212,115 @@ TEST(Render, LampsLightTheGroundOnlyWhileSwitchedOn) {
     f.grab();
     EXPECT_LT(at({-2, 0, 0}), 0.05f);
     EXPECT_LT(at({2, 0, 0}), 0.05f);
+}
+
+// What was switched on before the window opened is drawn once it is open.
+TEST(Render, AWindowOpenedAfterTheSceneLoadedDrawsIt) {
+    test::useOffscreenVideo();
+    test::GameFixture game;
+    game.loadScene(kSmallScene);
+    game.frames(1);
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.vsync = false;
+    if (std::string error = game.engine().openWindow(o); !error.empty()) {
+        if (test::inCi())
+            FAIL() << "no window in CI: " << error;
+        GTEST_SKIP() << "no window: " << error;
+    }
+    game.frames(1);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(game.engine().renderer().readPixels(rgba, w, h));
+    const uint8_t* box = &rgba[(75 * static_cast<size_t>(w) + 160) * 4];
+    EXPECT_GT(box[0] + box[1] + box[2], 3 * 200) << "the box, white";
+}
+
+// Each kind of drawn component leaves the picture when it or its object is switched off or it
+// is destroyed, and comes back when switched on again.
+TEST(Render, WhatIsSwitchedOffOrDestroyedLeavesThePictureAndComesBack) {
+    test::WindowFixture f(kW, kH);
+    TG_REQUIRE_WINDOW(f);
+    struct Case {
+        const char* what;
+        const char* object;
+        std::function<Component*(GameObject&)> component;
+        std::function<bool(test::WindowFixture&)> shown;
+    };
+    const Case cases[] = {
+        {"a mesh renderer", "Caixa", [](GameObject& g) { return g.getComponent<MeshRenderer>(); },
+         [](test::WindowFixture& w) {
+             return near(w.pixel(160, 75), {1, 1, 1, 1});
+         }},
+        {"a line renderer", "Linha", [](GameObject& g) { return g.getComponent<LineRenderer>(); },
+         [](test::WindowFixture& w) { return near(w.pixel(100, 121), kGreen); }},
+        {"the map camera", "MapCamera", [](GameObject& g) { return g.getComponent<Camera>(); },
+         [](test::WindowFixture& w) { return near(w.pixel(272, 27), kYellow); }},
+        {"a canvas and its text", "Canvas", [](GameObject& g) { return g.getComponent<Canvas>(); },
+         [](test::WindowFixture& w) { return w.brightPixels(0, 130, 90, kH, 0.6f) > 40; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.loadScene(kSmallScene);
+        GameObject& g = *f.world().find(c.object);
+        Component* component = c.component(g);
+        const auto expectShown = [&](bool shown, const char* after) {
+            f.frames(1);
+            f.grab();
+            EXPECT_EQ(c.shown(f), shown) << after;
+        };
+        expectShown(true, "loaded");
+        component->setEnabled(false);
+        expectShown(false, "component switched off");
+        component->setEnabled(true);
+        expectShown(true, "component switched on again");
+        g.setActive(false);
+        expectShown(false, "object switched off");
+        g.setActive(true);
+        expectShown(true, "object switched on again");
+        f.world().destroy(component);
+        expectShown(false, "component destroyed");
+    }
+}
+
+// Two full-screen layers of the same rank: the later one in the scene stays on top, also after
+// the earlier one is switched off and on again.
+TEST(Render, SwitchingBackOnKeepsTheSceneOrder) {
+    test::WindowFixture f(kW, kH);
+    TG_REQUIRE_WINDOW(f);
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* toggled;
+    };
+    const Case cases[] = {
+        {"cameras of the same depth draw in scene order", R"({ "objects": [
+          { "id": "a", "name": "Vermelha", "components": [ { "type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [1, 0, 0] } ] },
+          { "id": "b", "name": "Azul", "components": [ { "type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 1] } ] } ] })",
+         "Vermelha"},
+        {"canvases of the same sorting order draw in scene order", R"({ "objects": [
+          { "id": "cam", "name": "Camera", "components": [ { "type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0] } ] },
+          { "id": "a", "name": "Vermelho", "components": [ { "type": "Canvas" } ] },
+          { "id": "a.img", "name": "Fundo", "parent": "a", "components": [ { "type": "Image", "color": [1, 0, 0] } ] },
+          { "id": "b", "name": "Azul", "components": [ { "type": "Canvas" } ] },
+          { "id": "b.img", "name": "Fundo", "parent": "b", "components": [ { "type": "Image", "color": [0, 0, 1] } ] } ] })",
+         "Vermelho"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.loadScene(c.scene);
+        f.frames(1);
+        f.grab();
+        EXPECT_TRUE(looksLike(f.pixel(160, 90), kBlue)) << "loaded";
+        GameObject* toggled = f.world().find(c.toggled);
+        toggled->setActive(false);
+        f.frames(1);
+        toggled->setActive(true);
+        f.frames(1);
+        f.grab();
+        EXPECT_TRUE(looksLike(f.pixel(160, 90), kBlue)) << "switched off and on again";
+    }
 }
 
 } // namespace

@@ -378,6 +378,10 @@ TEST_F(Ui, FieldsKeepTheirCharacterLimitAndATapElsewhereEndsTheEdit) {
     tap({1200, 700});
     EXPECT_EQ(engine->widgets().focused(), nullptr);
     EXPECT_EQ(probe->note, "çççãã");
+
+    field->text = "Rio"; // set by game code, shown from the next frame
+    frame();
+    EXPECT_EQ(world().find("Canvas/Endereco/Texto")->getComponent<Text>()->text(), "Rio");
 }
 
 } // namespace
