@@ -25,6 +25,8 @@ std::unique_ptr<Engine> makeEngine(const Options& o, Log::Sink sink) {
     e.prefsPath = o.prefs;
     e.seed = o.seed;
     e.logSink = std::move(sink);
+    e.systemNetwork = true;
+    e.offline = o.offline;
     return std::make_unique<Engine>(e, registerGameTypes);
 }
 

@@ -44,6 +44,7 @@ int runWindow(const Options& o, std::ostream& err) {
         err << "truckgame: " << e << "\n";
         return kNoWindow;
     }
+    engine->device().browser = launchBrowser; // links go to the desktop's browser; headless runs log them
     if (std::string e = engine->openAudioDevice(); !e.empty())
         err << "truckgame: " << e << ", playing silent\n";
     World& world = engine->world();

@@ -218,6 +218,11 @@ void World::notifyQuitting() {
     for (System* s : systems_) s->quitting(*this);
 }
 
+void World::requestQuit() {
+    if (!quitRequested_) notifyQuitting();
+    quitRequested_ = true;
+}
+
 void World::purgeDestroyed() {
     purgeNeeded_ = false;
     std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed(); });

@@ -80,7 +80,9 @@ public:
 
     // ---- frames
     void step(float dt);
-    void requestQuit() { quitRequested_ = true; }
+    // The store commits at once: the frame loop ends after this frame, and a phone may end us
+    // before any later commit.
+    void requestQuit();
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = 60;
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/register.h"
 #include "platform/device/currency.h"
@@ -33,7 +34,7 @@ private:
 };
 
 void registerEngineTypes(Registry& r) {
-    registerUiTypes(r);
+    registerWidgetTypes(r);
     registerRenderTypes(r);
     registerPhysicsTypes(r);
     registerAudioTypes(r);
@@ -57,6 +58,13 @@ Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
 
     device_ = std::make_shared<Device>(options.culture.empty() ? cultureFromEnvironment() : options.culture);
     world_->setService(device_);
+    device_->log = &world_->log();
+    if (options.offline) {
+        device_->internetReachable = false;
+    } else if (options.systemNetwork) {
+        device_->reachability = [] { return systemHasInternetRoute(); };
+        device_->refreshReachability();
+    }
 
     scenes_ = std::make_shared<SceneManager>(*world_, options.scenesDir);
     world_->setService(scenes_);
@@ -90,6 +98,9 @@ void Engine::addMediaServices(const EngineOptions& options) {
     renderer_ = std::make_shared<Renderer>();
     world_->setService(renderer_);
     world_->addSystem(widgets_.get());
+    ads_ = std::make_shared<Ads>();
+    world_->setService(ads_);
+    world_->addSystem(ads_.get());
     world_->addSystem(audio_.get());
     world_->addSystem(renderer_.get());
 }
@@ -108,7 +119,11 @@ std::string Engine::openWindow(const WindowOptions& options) {
     gl->setQualityLevel(renderer_->qualityLevel());
     gl->lists() = std::move(renderer_->lists()); // what is already switched on stays drawn
     WidgetEvents* widgets = widgets_.get();
-    gl->overlay = [widgets](World& w, UiBatch& batch) { paintWidgets(w, batch, widgets); };
+    Ads* ads = ads_.get();
+    gl->overlay = [widgets, ads](World& w, UiBatch& batch) {
+        paintWidgets(w, batch, widgets);
+        ads->paint(batch); // adverts cover the game's widgets
+    };
     world_->removeSystem(renderer_.get());
     window_ = std::move(window);
     renderer_ = gl;
@@ -129,6 +144,11 @@ void Engine::frame(float dt) {
     if (window_ && window_->width() > 0 && window_->height() > 0) {
         device_->screenWidth = window_->width();
         device_->screenHeight = window_->height();
+    }
+    // The route table changes rarely; once a second is soon enough for the online buttons.
+    if (device_->reachability && world_->time().unscaledTime >= nextReachabilityCheck_) {
+        device_->refreshReachability();
+        nextReachabilityCheck_ = world_->time().unscaledTime + 1;
     }
     world_->step(dt);
 }

@@ -12,6 +12,7 @@
 
 namespace tg {
 
+class Ads;
 class Assets;
 class Audio;
 class Physics;
@@ -30,6 +31,10 @@ struct EngineOptions {
     uint64_t seed = 1;
     bool echoLog = true;
     Log::Sink logSink; // set: every log line goes there from the first (the store's opening too)
+    // Real runs ask the desktop for its route to the internet and open links in its browser;
+    // tests leave both off and steer the device's stand-ins.
+    bool systemNetwork = false;
+    bool offline = false; // no route, whatever the desktop says
 };
 
 class Engine {
@@ -46,6 +51,7 @@ public:
     Physics& physics() { return *physics_; }
     Assets& assets() { return *assets_; }
     Audio& audio() { return *audio_; }
+    Ads& ads() { return *ads_; }
     // The null renderer until a window is opened.
     Renderer& renderer() { return *renderer_; }
     WidgetEvents& widgets() { return *widgets_; }
@@ -72,6 +78,8 @@ private:
     std::unique_ptr<PrefsCadence> cadence_;
     std::shared_ptr<Assets> assets_;
     std::shared_ptr<Audio> audio_;
+    std::shared_ptr<Ads> ads_;
+    double nextReachabilityCheck_ = 0;
     std::shared_ptr<WidgetEvents> widgets_;
     std::shared_ptr<Clipboard> clipboard_;
     std::unique_ptr<Window> window_; // before the renderer: its GL context outlives the GPU copies

@@ -11,7 +11,7 @@
 #include "platform/ui/text.h"
 
 namespace tg {
-void registerUiTypes(Registry& r) {
+void registerWidgetTypes(Registry& r) {
     Canvas::registerType(r);
     RectTransform::registerType(r);
     Text::registerType(r);

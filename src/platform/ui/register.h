@@ -3,5 +3,5 @@
 
 namespace tg {
 class Registry;
-void registerUiTypes(Registry& r);
+void registerWidgetTypes(Registry& r);
 } // namespace tg

@@ -1,0 +1,15 @@
+// Link buttons to the download page of the fruit skin.
+#pragma once
+#include "platform/core/component.h"
+
+namespace tg {
+class Registry;
+}
+
+class Webskinfruta : public tg::Behaviour {
+public:
+    void btnOne();
+    void btnTwo();
+
+    static void registerType(tg::Registry& r);
+};
