@@ -34,8 +34,8 @@ struct HeadlessRunTest : ::testing::Test {
 TEST_F(HeadlessRunTest, MoneyEarnedInOneRunIsThereInTheNext) {
     std::string s =
         script("at 1 tap e\nat 2 click Canvas/BotaoViagem\nwait 0.5\ncall Dinheiro PEDAGIO100\n");
-    GameRun first =
-        game("--headless --seconds 3 --script " + s + " --prefs " + prefs() + " --print-prefs");
+    GameRun first = game("--headless --scene Estrada --seconds 3 --script " + s + " --prefs " +
+                         prefs() + " --print-prefs");
     ASSERT_EQ(first.code, 0) << first.both();
     EXPECT_TRUE(has(first.both(), "text Canvas/Dinheiro: R$\u00A00\n")) << first.both();
     EXPECT_TRUE(has(first.both(), "text Canvas/Dinheiro: R$\u00A010.000\n")) << first.both();
@@ -43,7 +43,7 @@ TEST_F(HeadlessRunTest, MoneyEarnedInOneRunIsThereInTheNext) {
     EXPECT_TRUE(has(first.both(), "Dinheiro float 14000\n")) << first.both();
     EXPECT_TRUE(has(first.both(), "roda7 int 0\n")) << first.both();
 
-    GameRun second = game("--headless --seconds 0.1 --prefs " + prefs());
+    GameRun second = game("--headless --scene Estrada --seconds 0.1 --prefs " + prefs());
     ASSERT_EQ(second.code, 0) << second.both();
     EXPECT_TRUE(has(second.both(), "text Canvas/Dinheiro: R$\u00A014.000\n")) << second.both();
 }
@@ -65,9 +65,9 @@ TEST_F(HeadlessRunTest, TheDemoKeepsAStoreOfItsOwn) {
 
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameRun) {
     std::string s = script("at 0.5 tap e\nat 1 tap t\n");
-    GameRun a = game("--headless --seconds 2 --seed 9 --script " + s + " --prefs " +
+    GameRun a = game("--headless --scene Estrada --seconds 2 --seed 9 --script " + s + " --prefs " +
                      dir.file("a.db") + " --print-prefs");
-    GameRun b = game("--headless --seconds 2 --seed 9 --script " + s + " --prefs " +
+    GameRun b = game("--headless --scene Estrada --seconds 2 --seed 9 --script " + s + " --prefs " +
                      dir.file("b.db") + " --print-prefs");
     EXPECT_EQ(a.code, 0);
     EXPECT_EQ(a.out, b.out);
@@ -77,7 +77,7 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameRun) {
 TEST_F(HeadlessRunTest, BrokenInputIsReportedWithExitCode2) {
     std::string bad = dir.file("bad.json");
     std::ofstream(bad) << R"({"objects":[{"id":"a","components":[{"type":"Probe"}]}]})";
-    std::string good = std::string(TG_SOURCE_DIR) + "/assets/scenes/Inicio.json";
+    std::string good = std::string(TG_SOURCE_DIR) + "/assets/scenes/Estrada.json";
 
     GameRun check = game("--check " + good + " " + bad);
     EXPECT_EQ(check.code, 2);
@@ -111,7 +111,7 @@ TEST_F(HeadlessRunTest, BadInputGetsOneClearLine) {
         {"--seconds inf",
          "truckgame: --seconds needs a number of seconds above 0 and at most 1000000, not \"inf\""},
         // The list of scenes grows with the game; its start is enough.
-        {"--scene Nada", "truckgame: no scene \"Nada\" (scenes: Inicio, "},
+        {"--scene Nada", "truckgame: no scene \"Nada\" (scenes: Carregando, "},
         {"--scene " + folder, "truckgame: " + folder + ": is a folder, not a scene file"},
         {"--script " + folder, "truckgame: " + folder + ": is a folder, not a script"},
         {"--script " + script("at 1 tap nosuchkey\n"),
@@ -131,13 +131,13 @@ TEST_F(HeadlessRunTest, BadInputGetsOneClearLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/no")) << "a folder the user named is not made";
-    GameRun named = game("--headless --scene Inicio.json --seconds 0.1 --prefs " + prefs());
+    GameRun named = game("--headless --scene Estrada.json --seconds 0.1 --prefs " + prefs());
     EXPECT_EQ(named.code, 0) << named.both();
     EXPECT_TRUE(has(named.out, "text Canvas/Dinheiro: R$")) << named.out;
 }
 
 TEST_F(HeadlessRunTest, TracesAndPrintsShowTheSceneInOrder) {
-    // The GPS test scene draws its route when the GPS has loaded; the first scene's truck drives.
+    // The GPS test scene draws its route when the GPS has loaded; the driving scene's truck drives.
     std::string gps = script("at 3 print LineRenderer LineRenderer.positions\n"
                              "print Sol Light.enabled\n"
                              "print Sol\n"
@@ -166,8 +166,8 @@ TEST_F(HeadlessRunTest, TracesAndPrintsShowTheSceneInOrder) {
 
     std::string drive = script("at 0 hold w 2\nat 2 print Caminhao VehicleController.speed\n"
                                "print Canvas/Dica Text.enabled\n");
-    GameRun truck =
-        game("--headless --seconds 2.1 --trace active --script " + drive + " --prefs " + prefs());
+    GameRun truck = game("--headless --scene Estrada --seconds 2.1 --trace active --script " +
+                         drive + " --prefs " + prefs());
     ASSERT_EQ(truck.code, 0) << truck.both();
     EXPECT_TRUE(has(truck.out, "[    0.000] active Caminhao: created on\n")) << truck.out;
     EXPECT_TRUE(has(truck.out, "[    2.000] print Canvas/Dica Text.enabled: true\n")) << truck.out;

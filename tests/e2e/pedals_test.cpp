@@ -1,4 +1,4 @@
-// The first scene's on-screen pedals drive the truck while they are held.
+// The driving scene's on-screen pedals drive the truck while they are held.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,7 @@ struct Pedals : ::testing::Test {
     VehicleController* truck = nullptr;
 
     void SetUp() override {
-        ASSERT_EQ(game.engine().scenes().loadNow("Inicio"), "");
+        ASSERT_EQ(game.engine().scenes().loadNow("Estrada"), "");
         truck = game.world().find("Caminhao")->getComponent<VehicleController>();
         game.run(1); // settle on the suspension
     }

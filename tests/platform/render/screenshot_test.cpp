@@ -1,4 +1,4 @@
-// truckgame --screenshot as a user runs it: no display at all, the first scene, a PNG of the
+// truckgame --screenshot as a user runs it: no display at all, the driving scene, a PNG of the
 // window.
 #include <gtest/gtest.h>
 
@@ -25,10 +25,10 @@ GameRun game(const std::string& args) {
     return r;
 }
 
-TEST(Screenshot, TheFirstSceneWithItsMoneyAndRewardButton) {
+TEST(Screenshot, TheDrivingSceneWithItsMoneyAndRewardButton) {
     tg::test::TempDir dir;
-    std::string shot = dir.file("inicio.png");
-    GameRun r = game("--screenshot " + shot + " --at 0.5 --prefs " + dir.file("prefs.db"));
+    std::string shot = dir.file("estrada.png");
+    GameRun r = game("--scene Estrada --screenshot " + shot + " --at 0.5 --prefs " + dir.file("prefs.db"));
     if (r.code != 0 && !tg::test::inCi() && r.out.find("no window") != std::string::npos)
         GTEST_SKIP() << r.out;
     ASSERT_EQ(r.code, 0) << r.out;
