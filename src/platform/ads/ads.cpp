@@ -171,7 +171,7 @@ void text(UiBatch& batch, const std::string& s, Vec2 lo, Vec2 hi, float pixels, 
 void Ads::paint(UiBatch& batch) {
     screen_ = {static_cast<float>(batch.width), static_cast<float>(batch.height)};
     Vec2 screen = screen_;
-    float dp = std::max(1.0f, screen.y / 360.0f); // a phone's density on a window of this height
+    float dp = std::max(1.0f, screen.y / 480.0f); // a phone's density on a window of this height
     for (auto& w : banners_) {
         auto b = w.lock();
         if (!b || !b->visible())
