@@ -53,7 +53,7 @@ TEST(ScriptPlayback, AnActionAtTimeZeroActsOnTheLoadedState) {
     game.restart();
     ScriptPlayer player(parseScript("at 0 call Dinheiro VIAGEM4100\n", "s.txt"));
     game.world().addSystem(&player);
-    ASSERT_EQ(game.engine().scenes().loadNow("Inicio"), "");
+    ASSERT_EQ(game.engine().scenes().loadNow("Estrada"), "");
     game.frames(3);
     game.world().removeSystem(&player);
     EXPECT_EQ(game.prefs().getFloat("Dinheiro"), 4000);

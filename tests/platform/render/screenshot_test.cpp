@@ -66,7 +66,7 @@ TEST(Window, ClosingItQuitsAndCommitsTheStore) {
     // The close request goes through SDL's own event queue, as the window's close button does.
     std::ofstream(script) << "at 0 call Dinheiro VIAGEM4100\nat 0 close\n";
     std::string prefs = dir.file("prefs.db");
-    GameRun r = game("--scene Inicio --script " + script + " --prefs " + prefs + " --seconds 600");
+    GameRun r = game("--scene Estrada --script " + script + " --prefs " + prefs + " --seconds 600");
     if (r.code != 0 && !tg::test::inCi() && r.out.find("no window") != std::string::npos)
         GTEST_SKIP() << r.out;
     EXPECT_EQ(r.code, 0) << r.out;
