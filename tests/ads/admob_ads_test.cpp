@@ -95,6 +95,36 @@ TEST_F(Adverts, TheInterstitialLogsAndShowsOnlyWhenLoaded) {
     EXPECT_EQ(admob()->mInterestitialAd->loadsStarted(), 1);
 }
 
+// The player's own touches: the advert covers the menu, and its close button ends it early.
+TEST_F(Adverts, TheAdvertTakesTheTouchesAndClosingEarlyPaysNothing) {
+    game.loadScene(
+        R"({ "objects": [ { "id": "ads", "name": "Anuncios", "components": [ { "type": "AdmobAds" } ] },
+      { "id": "d", "name": "Dinheiro", "components": [ { "type": "Dinheiro" } ] },
+      { "id": "c", "name": "Canvas", "components": [ { "type": "Canvas" } ] },
+      { "id": "b", "name": "Tudo", "parent": "c", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }, { "type": "Image" },
+          { "type": "Button", "onClick": [ { "target": { "ref": "d" }, "component": "Dinheiro", "operation": "ANUNCIO50" } ] } ] } ] })");
+    game.run(1);
+    auto touch = [&](Vec2 at) {
+        game.world().input().pressPointer(at);
+        game.frames(1);
+        game.world().input().releasePointer(at);
+        game.frames(1);
+    };
+    touch({640, 360});
+    ASSERT_EQ(DataGame::Result, 30) << "the button under the advert works before it";
+    admob()->ShowVideoRewarded();
+    game.frames(1);
+    touch({640, 360});
+    EXPECT_EQ(DataGame::Result, 30) << "no touch goes through the advert";
+    Vec2 lo, hi;
+    Ads::closeButton({1280, 720}, lo, hi);
+    touch((lo + hi) * 0.5f);
+    EXPECT_EQ(ads().showing(), Ads::Showing::None);
+    game.run(5);
+    EXPECT_EQ(DataGame::Result, 30) << "closed early: no reward";
+}
+
 // The video object lasts the whole run; a behaviour of a scene left behind must not pay too.
 TEST_F(Adverts, OneVideoPaysOnceHoweverOftenTheSceneWasLoaded) {
     open();

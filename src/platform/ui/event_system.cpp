@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "platform/ads/ads.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/device/device.h"
@@ -99,6 +100,15 @@ void WidgetEvents::update(World& world) {
     if (InputField* f = focused_.get(); f && !f->isActiveAndEnabled())
         endEdit();
     const Input& in = world.input();
+    // A full-screen advert covers the widgets: a held control lets go, and no touch reaches them.
+    if (const Ads* ads = world.service<Ads>(); ads && ads->showing() != Ads::Showing::None) {
+        if (GameObject* was = pressed_.get()) {
+            pressed_ = nullptr;
+            if (Button* b = was->getComponent<Button>())
+                b->onPointerUp.invoke();
+        }
+        return;
+    }
     if (in.pointerDown())
         press(world, in.pointer());
     if (in.pointerHeld() && pressed_)
