@@ -58,7 +58,7 @@ void Loading2::Update() {
 void Loading2::registerType(Registry& r) {
     r.behaviour<Loading2>("Loading2")
         .field("cenaACarregar", &Loading2::cenaACarregar)
-        .field("TempoFixoSeg", &Loading2::TempoFixoSeg)
+        .field("TempoFixoSeg", &Loading2::TempoFixoSeg, Range{0.001f, 1e6f}) // positive: it divides
         .field("TipoDeCarregamento", &Loading2::TipoDeCarregamento)
         .field("barraDeCarregamento", &Loading2::barraDeCarregamento)
         .field("TextoProgresso", &Loading2::TextoProgresso);
