@@ -75,12 +75,16 @@ TEST_F(GameFlow, OfflineTheOnlineButtonsHide) {
     EXPECT_NE(find("Canvas/Botoes/Facebook"), nullptr);
 }
 
-TEST_F(GameFlow, EveryShippedSceneLoads) {
+TEST_F(GameFlow, EveryShippedSceneLoadsAndTheBackKeyQuitsIt) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(TG_SOURCE_DIR) + "/assets/scenes")) {
         SCOPED_TRACE(entry.path().string());
-        EXPECT_EQ(game.engine().scenes().loadNow(entry.path().stem().string()), "");
+        game.restart();
+        ASSERT_EQ(game.engine().scenes().loadNow(entry.path().stem().string()), "");
         game.frames(2);
+        game.world().input().pressKey("escape");
+        game.frames(1);
+        EXPECT_TRUE(game.world().quitRequested());
     }
 }
 

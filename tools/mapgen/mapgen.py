@@ -352,6 +352,7 @@ def build(seed):
     player(scene, [20.0, 0.2, -LANE_OFFSET], 90.0)
     hud(scene)
     navigation(scene, net)
+    scene.obj("sair", "Sair", components=[{"type": "ExitApp"}])  # the back key quits from here too
     del rng
     return scene
 
