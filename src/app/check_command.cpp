@@ -1,11 +1,13 @@
 // Validates scene files the way the game would load them.
 #include "app/check_command.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "app/game_engine.h"
 #include "app/game_types.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/scene_loader.h"
 
 namespace tg {
@@ -19,6 +21,15 @@ int checkScenes(const Options& o, std::ostream& out) {
     e.echoLog = false;
     Engine engine(e, registerGameTypes);
     int broken = 0;
+    // The project's layer collision settings, when there are any.
+    std::string physicsFile = e.assetsDir + "/physics.json";
+    if (std::filesystem::exists(physicsFile)) {
+        LayerMatrix layers;
+        if (std::string err = readPhysicsSettings(physicsFile, layers); !err.empty()) {
+            out << err << "\n";
+            ++broken;
+        }
+    }
     for (const std::string& f : o.check) {
         // What the game would mend as it loads is still a fault of the file.
         BuiltScene built = buildSceneFile(engine.world(), f);

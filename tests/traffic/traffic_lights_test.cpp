@@ -55,7 +55,8 @@ struct TrafficLightsTest : ::testing::Test {
     // Switched-off objects too, which searches do not see.
     GameObject* obj(const std::string& name) {
         for (auto& g : game->world().objects())
-            if (g->name == name) return g.get();
+            if (g->name == name)
+                return g.get();
         return nullptr;
     }
     double now() { return game->world().time().time; }

@@ -87,6 +87,14 @@ void Engine::addMediaServices(const EngineOptions& options) {
         if (scenes.filename().empty()) scenes = scenes.parent_path(); // "assets/scenes/"
         assetsDir = scenes.parent_path().string();
     }
+    // The project's layer collision matrix, beside the scenes; all layers collide without it.
+    std::string physicsFile = assetsDir.empty() ? "" : assetsDir + "/physics.json";
+    if (!physicsFile.empty() && std::filesystem::exists(physicsFile)) {
+        LayerMatrix layers;
+        std::string err = readPhysicsSettings(physicsFile, layers);
+        if (err.empty()) physics_->setProjectLayers(layers);
+        else world_->log().warn(err);
+    }
     assets_ = std::make_shared<Assets>(assetsDir);
     world_->setService(assets_);
     audio_ = std::make_shared<Audio>(assetsDir.empty() ? "" : assetsDir + "/sounds");

@@ -99,10 +99,34 @@ ColliderEntry* entryAt(const btCollisionObject* o, int part) {
     return nullptr;
 }
 
+// The layer a Bullet object collides as: a body's object's, or a lone collider's object's.
+int layerOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderOwner)
+        return static_cast<const ColliderEntry*>(o->getUserPointer())->collider->gameObject()->layer;
+    if (o->getUserIndex() == kBodyOwner)
+        return static_cast<const BodyEntry*>(o->getUserPointer())->rb->gameObject()->layer;
+    return 0;
+}
+
+// Bullet's own group test, then the layer matrix.
+struct LayerFilter : btOverlapFilterCallback {
+    const LayerMatrix* layers = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !oa || !ob || layers->collide(layerOf(oa), layerOf(ob));
+    }
+};
+
 // The nearest hit that counts. A ray never sees a shape it starts inside.
 struct NearestSolid : btCollisionWorld::RayResultCallback {
     bool skipIgnoredLayer = true;
     const btCollisionObject* skip = nullptr;
+    const LayerMatrix* layers = nullptr; // when set, only what `layer` collides with
+    int layer = 0;
     ColliderEntry* hit = nullptr;
     btVector3 normal{0, 0, 0};
 
@@ -118,6 +142,8 @@ struct NearestSolid : btCollisionWorld::RayResultCallback {
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = entryAt(r.m_collisionObject, part);
         if (!e || e->collider->isTrigger) return m_closestHitFraction;
+        if (layers && !layers->collide(layer, layerOf(r.m_collisionObject)))
+            return m_closestHitFraction;
         if (skipIgnoredLayer && e->collider->gameObject()->layer == Physics::kIgnoreRaycastLayer)
             return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
@@ -238,16 +264,20 @@ void nearestSolid(btCollisionWorld& world, const btVector3& from, const btVector
     world.getBroadphase()->rayTest(from, to, walk);
 }
 
-// Wheel rays see what is solid, apart from the vehicle's own body, layer 2 included.
+// Wheel rays see what is solid and what the vehicle's body collides with, apart
+// from the body itself, layer 2 included: a wheel rolls through what the body passes.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
-        : world_(world), chassis_(chassis) {}
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis,
+                   const LayerMatrix& layers)
+        : world_(world), chassis_(chassis), layers_(layers) {}
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         NearestSolid cb;
         cb.skipIgnoredLayer = false;
         cb.skip = &chassis_;
+        cb.layers = &layers_;
+        cb.layer = layerOf(&chassis_);
         nearestSolid(world_, from, to, cb);
         if (!cb.hit) return nullptr;
         result.m_hitPointInWorld = from.lerp(to, cb.m_closestHitFraction);
@@ -259,6 +289,7 @@ public:
 private:
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
+    const LayerMatrix& layers_;
 };
 
 // Two colliders touching after a step; `a` is the one registered first.
@@ -298,7 +329,22 @@ struct Physics::Impl {
     std::vector<Touch> touching; // contact pairs after the last step
     std::vector<KeepAlive> graveyard;
 
-    Impl() { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
+    LayerMatrix projectLayers, layers;
+    LayerFilter filter;
+
+    Impl() {
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        filter.layers = &layers;
+        dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    // Pairs already made were filtered with the old matrix: every proxy is made again.
+    void setLayers(const LayerMatrix& m) {
+        if (m == layers) return;
+        layers = m;
+        btCollisionObjectArray& all = dynamics.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) dynamics.refreshBroadphaseProxy(all[i]);
+    }
 
     ~Impl() {
         // The held objects' components find the physics gone and ask nothing.
@@ -674,6 +720,17 @@ Physics::Physics() : impl_(std::make_unique<Impl>()) {}
 
 Physics::~Physics() = default;
 
+void Physics::setProjectLayers(const LayerMatrix& m) {
+    impl_->projectLayers = m;
+    impl_->setLayers(m);
+}
+
+const LayerMatrix& Physics::projectLayers() const { return impl_->projectLayers; }
+
+void Physics::setLayers(const LayerMatrix& m) { impl_->setLayers(m); }
+
+const LayerMatrix& Physics::layers() const { return impl_->layers; }
+
 Vec3 Physics::gravity() const { return fromBt(impl_->dynamics.getGravity()); }
 
 void Physics::setGravity(Vec3 g) {
@@ -748,7 +805,7 @@ btRaycastVehicle* PhysicsBridge::vehicle(Physics& p, Rigidbody& rb, bool make, b
     BodyEntry* b = impl.find(rb);
     if (!b || !b->inWorld) return nullptr;
     if (!b->vehicle && make) {
-        b->raycaster = std::make_unique<WheelRaycaster>(impl.dynamics, *b->body);
+        b->raycaster = std::make_unique<WheelRaycaster>(impl.dynamics, *b->body, impl.layers);
         btRaycastVehicle::btVehicleTuning tuning;
         b->vehicle = std::make_unique<btRaycastVehicle>(tuning, b->body.get(), b->raycaster.get());
         b->vehicle->setCoordinateSystem(0, 1, 2); // x right, y up, z forward

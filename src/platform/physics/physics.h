@@ -1,7 +1,11 @@
 // The physics service: Bullet's world behind the colliders and bodies, stepped at the fixed step.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/system.h"
@@ -20,6 +24,27 @@ struct RaycastHit {
     GameObject* gameObject() const;
     Rigidbody* rigidbody() const;
 };
+
+// Which layers' bodies collide with which: all of them unless told otherwise.
+// Pairs that do not collide also give no trigger or contact events; rays see
+// every layer but 2 whatever the matrix says.
+class LayerMatrix {
+public:
+    static constexpr int kLayers = 32;
+    LayerMatrix() { masks_.fill(~0u); }
+    bool collide(int a, int b) const;
+    void set(int a, int b, bool collide);
+    bool operator==(const LayerMatrix&) const = default;
+
+private:
+    std::array<uint32_t, kLayers> masks_;
+};
+
+// The project's settings file (`physics.json` beside the scenes), or a scene's
+// PhysicsSettings: {"ignoreLayerCollisions": [[8, 10], ...]}. Empty when it is
+// sound, else the reason.
+std::string checkLayerPairs(const std::vector<std::vector<int>>& pairs);
+std::string readPhysicsSettings(const std::string& path, LayerMatrix& out);
 
 // Each fixed step, after the behaviours' FixedUpdate: colliders and bodies that
 // changed are brought in, kinematic bodies follow their transforms, Bullet
@@ -40,6 +65,12 @@ public:
     // ignore trigger volumes, layer 2 and a collider that holds the origin.
     // Colliders switched on or off count at once; moves count from the next step.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance);
+
+    // The project's matrix, and the one in force now (a scene may change it).
+    void setProjectLayers(const LayerMatrix& m);
+    const LayerMatrix& projectLayers() const;
+    void setLayers(const LayerMatrix& m);
+    const LayerMatrix& layers() const;
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);

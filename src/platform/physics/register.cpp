@@ -3,6 +3,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_settings.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/vehicle_controller.h"
 
@@ -15,5 +16,6 @@ void registerPhysicsTypes(Registry& r) {
     GroundCollider::registerType(r);
     Rigidbody::registerType(r);
     VehicleController::registerType(r);
+    PhysicsSettings::registerType(r);
 }
 } // namespace tg

@@ -1,0 +1,133 @@
+// The layer collision matrix: which layers' bodies meet, from the project's file or a scene's
+// settings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "support/fixtures.h"
+
+using namespace tg;
+
+namespace {
+
+// Counts contacts on the body it sits on.
+class Bumps : public Behaviour {
+public:
+    int contacts = 0;
+    void OnCollisionEnter(const Collision&) override { ++contacts; }
+};
+
+// A dynamic crate on layer 8 sliding at a barrier on layer 10, and the scene's own settings.
+std::string scene(const Json& settings) {
+    Json objects = Json::array(
+        {{{"id", "barreira"},
+          {"name", "barreira"},
+          {"layer", 10},
+          {"position", {0, 1, 5}},
+          {"components", Json::array({{{"type", "BoxCollider"}, {"size", {4, 2, 0.5}}}})}},
+         {{"id", "caixa"},
+          {"name", "caixa"},
+          {"layer", 8},
+          {"position", {0, 1, 0}},
+          {"components",
+           Json::array({{{"type", "Rigidbody"}, {"useGravity", false}, {"velocity", {0, 0, 10}}},
+                        {{"type", "BoxCollider"}}})}}});
+    if (!settings.is_null())
+        objects.push_back({{"id", "fisica"},
+                           {"components", Json::array({{{"type", "PhysicsSettings"},
+                                                        {"ignoreLayerCollisions", settings}}})}});
+    return Json{{"objects", objects}}.dump();
+}
+
+TEST(Layers, ABodyPassesWhatItsLayerDoesNotMeetWhileRaysStillSeeIt) {
+    struct Case {
+        const char* why;
+        Json settings;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"no settings: every layer meets every other", nullptr, false},
+        {"the scene parts 8 and 10", Json::array({{10, 8}}), true},
+        {"another pair parted: 8 and 10 still meet", Json::array({{8, 11}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::GameFixture game;
+        game.loadScene(scene(c.settings));
+        GameObject* caixa = game.world().find("caixa");
+        Bumps* bumps = caixa->addComponent<Bumps>();
+        game.run(1.5, 1 / 60.0f);
+        EXPECT_EQ(caixa->transform().position().z > 6, c.passes);
+        EXPECT_EQ(bumps->contacts == 0, c.passes);
+        auto hit = game.engine().physics().raycast({0, 1, 0}, {0, 0, 1}, 10);
+        ASSERT_TRUE(hit || caixa->transform().position().z < 5) << "rays see the barrier";
+        if (c.passes)
+            EXPECT_EQ(hit->gameObject()->name, "barreira");
+    }
+}
+
+TEST(Layers, SwitchingTheScenesSettingsOffBringsBackTheProjectsMatrix) {
+    test::GameFixture game;
+    game.loadScene(scene(Json::array({{8, 10}})));
+    Physics& physics = game.engine().physics();
+    EXPECT_FALSE(physics.layers().collide(10, 8));
+    EXPECT_TRUE(physics.layers().collide(8, 9));
+    game.world().find("fisica")->setActive(false);
+    EXPECT_EQ(physics.layers(), physics.projectLayers());
+}
+
+TEST(Layers, TheSettingsFileIsReadOrRefusedWithItsReason) {
+    test::TempDir dir;
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string error; // part of the reason; empty when it is read
+    };
+    const Case cases[] = {
+        {"pairs that do not collide", R"({"ignoreLayerCollisions": [[8, 10], [3, 3]]})", ""},
+        {"nothing set: all collide", "{}", ""},
+        {"not JSON", "{oops", "not a JSON object"},
+        {"an unknown setting", R"({"gravity": 3})", "unknown setting \"gravity\""},
+        {"a layer out of range", R"({"ignoreLayerCollisions": [[8, 32]]})",
+         "[0]: layer 32 is not in 0..31"},
+        {"three layers in a pair", R"({"ignoreLayerCollisions": [[1, 2], [1, 2, 3]]})",
+         "[1]: expected two layers"},
+        {"a name for a layer", R"({"ignoreLayerCollisions": [["Player", 2]]})",
+         "[0]: expected two layers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string path = dir.file("physics.json");
+        std::ofstream(path) << c.text;
+        LayerMatrix m;
+        std::string err = readPhysicsSettings(path, m);
+        if (c.error.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find(path), std::string::npos) << err;
+            EXPECT_NE(err.find(c.error), std::string::npos) << err;
+            EXPECT_EQ(m, LayerMatrix()) << "a refused file changes nothing";
+        }
+    }
+    std::ofstream(dir.file("physics.json")) << R"({"ignoreLayerCollisions": [[8, 10], [3, 3]]})";
+    LayerMatrix m;
+    readPhysicsSettings(dir.file("physics.json"), m);
+    EXPECT_FALSE(m.collide(8, 10));
+    EXPECT_FALSE(m.collide(10, 8));
+    EXPECT_FALSE(m.collide(3, 3));
+    EXPECT_TRUE(m.collide(8, 8));
+    EXPECT_TRUE(m.collide(3, 4));
+}
+
+TEST(Layers, ASceneWithABadLayerPairFailsToLoad) {
+    test::GameFixture game;
+    std::string err =
+        game.engine().scenes().loadNow(Json::parse(scene(Json::array({{8, 40}}))), "cena");
+    EXPECT_NE(err.find("ignoreLayerCollisions[0]"), std::string::npos) << err;
+    EXPECT_NE(err.find("layer 40 is not in 0..31"), std::string::npos) << err;
+}
+
+} // namespace
