@@ -2,8 +2,10 @@
 #pragma once
 #include <string>
 
+#include <vector>
+
+#include "platform/core/json_text.h"
 #include "platform/core/math.h"
-#include "platform/core/registry.h"
 
 namespace tg::test {
 

@@ -1,10 +1,10 @@
 // The layer collision matrix: the project's settings file and a scene's own settings.
 #include "platform/physics/physics_settings.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "platform/core/files.h"
+#include "platform/core/json_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
@@ -50,13 +50,13 @@ std::string checkLayerPairs(const std::vector<std::vector<int>>& pairs) {
 
 std::string readPhysicsSettings(const std::string& path, LayerMatrix& out) {
     out = LayerMatrix();
-    std::ifstream in(path);
-    if (!in)
+    std::optional<std::string> text = readTextFile(path);
+    if (!text)
         return path + ": cannot be read";
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    Json doc;
+    if (std::string err = parseJson(*text, doc); !err.empty())
+        return path + ": " + err;
+    if (!doc.is_object())
         return path + ": not a JSON object";
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "ignoreLayerCollisions")

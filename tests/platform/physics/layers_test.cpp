@@ -20,17 +20,17 @@ public:
     void OnCollisionEnter(const Collision&) override { ++contacts; }
 };
 
-// A dynamic crate on layer 8 sliding at a barrier on layer 10, and the scene's own settings.
-std::string scene(const Json& settings) {
+// A dynamic crate on one layer sliding at a barrier on another, and the scene's own settings.
+std::string scene(const Json& settings, int crateLayer = 5, int barrierLayer = 6) {
     Json objects = Json::array(
         {{{"id", "barreira"},
           {"name", "barreira"},
-          {"layer", 10},
+          {"layer", barrierLayer},
           {"position", {0, 1, 5}},
           {"components", Json::array({{{"type", "BoxCollider"}, {"size", {4, 2, 0.5}}}})}},
          {{"id", "caixa"},
           {"name", "caixa"},
-          {"layer", 8},
+          {"layer", crateLayer},
           {"position", {0, 1, 0}},
           {"components",
            Json::array({{{"type", "Rigidbody"}, {"useGravity", false}, {"velocity", {0, 0, 10}}},
@@ -46,17 +46,19 @@ TEST(Layers, ABodyPassesWhatItsLayerDoesNotMeetWhileRaysStillSeeIt) {
     struct Case {
         const char* why;
         Json settings;
+        int crate, barrier;
         bool passes;
     };
     const Case cases[] = {
-        {"no settings: every layer meets every other", nullptr, false},
-        {"the scene parts 8 and 10", Json::array({{10, 8}}), true},
-        {"another pair parted: 8 and 10 still meet", Json::array({{8, 11}}), false},
+        {"no settings: these layers meet", nullptr, 5, 6, false},
+        {"the scene parts them", Json::array({{6, 5}}), 5, 6, true},
+        {"another pair parted: these still meet", Json::array({{5, 7}}), 5, 6, false},
+        {"the project's file parts the player's truck and red-light boxes", nullptr, 8, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         test::GameFixture game;
-        game.loadScene(scene(c.settings));
+        game.loadScene(scene(c.settings, c.crate, c.barrier));
         GameObject* caixa = game.world().find("caixa");
         Bumps* bumps = caixa->addComponent<Bumps>();
         game.run(1.5, 1 / 60.0f);
@@ -71,10 +73,11 @@ TEST(Layers, ABodyPassesWhatItsLayerDoesNotMeetWhileRaysStillSeeIt) {
 
 TEST(Layers, SwitchingTheScenesSettingsOffBringsBackTheProjectsMatrix) {
     test::GameFixture game;
-    game.loadScene(scene(Json::array({{8, 10}})));
+    game.loadScene(scene(Json::array({{5, 6}})));
     Physics& physics = game.engine().physics();
-    EXPECT_FALSE(physics.layers().collide(10, 8));
-    EXPECT_TRUE(physics.layers().collide(8, 9));
+    EXPECT_FALSE(physics.layers().collide(6, 5));
+    EXPECT_TRUE(physics.layers().collide(5, 9));
+    EXPECT_FALSE(physics.layers().collide(8, 10)) << "the project's pair stays parted";
     game.world().find("fisica")->setActive(false);
     EXPECT_EQ(physics.layers(), physics.projectLayers());
 }
@@ -89,7 +92,7 @@ TEST(Layers, TheSettingsFileIsReadOrRefusedWithItsReason) {
     const Case cases[] = {
         {"pairs that do not collide", R"({"ignoreLayerCollisions": [[8, 10], [3, 3]]})", ""},
         {"nothing set: all collide", "{}", ""},
-        {"not JSON", "{oops", "not a JSON object"},
+        {"not JSON", "{oops", "not valid JSON"},
         {"an unknown setting", R"({"gravity": 3})", "unknown setting \"gravity\""},
         {"a layer out of range", R"({"ignoreLayerCollisions": [[8, 32]]})",
          "[0]: layer 32 is not in 0..31"},
