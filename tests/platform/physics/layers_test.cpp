@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/game_types.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -53,7 +54,6 @@ TEST(Layers, ABodyPassesWhatItsLayerDoesNotMeetWhileRaysStillSeeIt) {
         {"no settings: these layers meet", nullptr, 5, 6, false},
         {"the scene parts them", Json::array({{6, 5}}), 5, 6, true},
         {"another pair parted: these still meet", Json::array({{5, 7}}), 5, 6, false},
-        {"the project's file parts the player's truck and red-light boxes", nullptr, 8, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -77,7 +77,6 @@ TEST(Layers, SwitchingTheScenesSettingsOffBringsBackTheProjectsMatrix) {
     Physics& physics = game.engine().physics();
     EXPECT_FALSE(physics.layers().collide(6, 5));
     EXPECT_TRUE(physics.layers().collide(5, 9));
-    EXPECT_FALSE(physics.layers().collide(8, 10)) << "the project's pair stays parted";
     game.world().find("fisica")->setActive(false);
     EXPECT_EQ(physics.layers(), physics.projectLayers());
 }
@@ -123,6 +122,19 @@ TEST(Layers, TheSettingsFileIsReadOrRefusedWithItsReason) {
     EXPECT_FALSE(m.collide(3, 3));
     EXPECT_TRUE(m.collide(8, 8));
     EXPECT_TRUE(m.collide(3, 4));
+}
+
+TEST(Layers, TheEngineTakesTheProjectsFileBesideTheScenes) {
+    test::TempDir dir;
+    std::ofstream(dir.file("physics.json")) << R"({"ignoreLayerCollisions": [[8, 10]]})";
+    EngineOptions o;
+    o.assetsDir = dir.path().string();
+    o.prefsInMemory = true;
+    o.echoLog = false;
+    Engine engine(o, registerGameTypes);
+    EXPECT_FALSE(engine.physics().projectLayers().collide(10, 8));
+    EXPECT_EQ(engine.physics().layers(), engine.physics().projectLayers());
+    EXPECT_TRUE(engine.physics().layers().collide(8, 9));
 }
 
 TEST(Layers, ASceneWithABadLayerPairFailsToLoad) {
