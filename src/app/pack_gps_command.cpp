@@ -138,9 +138,10 @@ int packGpsScene(const Registry& registry, const std::string& sceneFile, std::os
                         << "\": component " << k << " did not load as a GPS\n";
                     return 2;
                 }
-                if (std::string problem = gps->LoadGPSData(); !problem.empty()) {
-                    err << sceneFile << ": object \"" << o["id"].get<std::string>()
-                        << "\": " << problem << "\n";
+                if (std::vector<SceneFault> faults = gps->LoadGPSData(); !faults.empty()) {
+                    for (const SceneFault& f : faults)
+                        err << sceneFile << ": object \"" << o["id"].get<std::string>()
+                            << "\": " << f.what << "\n";
                     return 2;
                 }
                 Json fields = writeComponentFields(registry, *gps,

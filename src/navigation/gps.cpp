@@ -74,13 +74,19 @@ void GPS::checkRoute(Transform& origem, Transform& destino, Transform& icone, Ro
     }
 }
 
-std::string GPS::LoadGPSData() {
+std::vector<SceneFault> GPS::LoadGPSData() {
     Transform& pai = transform();
+    std::vector<SceneFault> faults;
     std::vector<PointEdit*> edits;
     for (Transform* child : pai.children()) {
         PointEdit* e = child->getComponent<PointEdit>();
-        if (!e)
-            return "child \"" + child->gameObject()->name + "\" has no PointEdit";
+        if (!e) {
+            faults.push_back({"", "child \"" + child->gameObject()->name + "\" has no PointEdit"});
+            continue;
+        }
+        // Links are stored as the points' indices, so each must be right.
+        for (SceneFault& f : PointEdit::checkIndex(*e))
+            faults.push_back(std::move(f));
         edits.push_back(e);
     }
     std::vector<Point> packed(edits.size());
@@ -88,21 +94,21 @@ std::string GPS::LoadGPSData() {
         packed[i].position = edits[i]->position;
         packed[i].weight = edits[i]->weight;
         packed[i].neighbours.resize(edits[i]->neighbours.size());
-    }
-    for (size_t i = 0; i < edits.size(); ++i) {
         for (size_t j = 0; j < edits[i]->neighbours.size(); ++j) {
             PointEdit* n = edits[i]->neighbours[j].get();
             std::string which = "neighbour " + std::to_string(j) + " of point \"" +
                                 edits[i]->gameObject()->name + "\"";
             if (!n)
-                return which + " is missing";
-            if (n->transform().parent() != &pai)
-                return which + " is not a point of this GPS";
-            packed[i].neighbours[j] = n->index;
+                faults.push_back({"", which + " is missing"});
+            else if (n->transform().parent() != &pai)
+                faults.push_back({"", which + " is not a point of this GPS"});
+            else
+                packed[i].neighbours[j] = n->index;
         }
     }
-    points = std::move(packed);
-    return "";
+    if (faults.empty())
+        points = std::move(packed);
+    return faults;
 }
 
 Ponto* GPS::FindNearestPoint(Vec3 posicao) {
@@ -150,19 +156,22 @@ std::vector<Vec3> GPS::posicoesDaRota() const {
     return out;
 }
 
-void GPS::checkLinks(const GPS& gps) {
+std::vector<SceneFault> GPS::checkLinks(const GPS& gps) {
+    std::vector<SceneFault> faults;
     int n = static_cast<int>(gps.points.size());
     for (int i = 0; i < n; ++i) {
         const std::vector<int>& links = gps.points[i].neighbours;
         for (size_t j = 0; j < links.size(); ++j) {
             if (links[j] >= 0 && links[j] < n)
                 continue;
-            throw SceneError(
-                "point " + std::to_string(i) + " links to point " + std::to_string(links[j]) +
-                    ", but the graph has " + std::to_string(n) + " points",
-                "points[" + std::to_string(i) + "].neighbours[" + std::to_string(j) + "]");
+            faults.push_back(
+                {"points[" + std::to_string(i) + "].neighbours[" + std::to_string(j) + "]",
+                 "point " + std::to_string(i) + " links to point " + std::to_string(links[j]) +
+                     ", but the graph has " + std::to_string(n) +
+                     " points; routes leave the link out"});
         }
     }
+    return faults;
 }
 
 void GPS::registerType(tg::Registry& r) {

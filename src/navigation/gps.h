@@ -7,6 +7,7 @@
 #include "navigation/point.h"
 #include "navigation/route_drawer.h"
 #include "navigation/route_search.h"
+#include "platform/core/scene_fault.h"
 #include "platform/core/world.h"
 
 class GPS : public tg::Behaviour {
@@ -28,8 +29,9 @@ public:
     void Start() override;
     void Update() override;
 
-    // Authoring: rebuilds `points` from the child objects. Returns what is wrong, or "".
-    std::string LoadGPSData();
+    // Authoring: rebuilds `points` from the child objects. Returns what is wrong (and then
+    // leaves `points` as they were); nothing when packed.
+    std::vector<tg::SceneFault> LoadGPSData();
     Ponto* FindNearestPoint(tg::Vec3 posicao);
     // A found route replaces `rota` and is drawn; otherwise `rota` stays as it was.
     std::optional<std::vector<Ponto*>> FindRoute(Ponto* inicio, Ponto* destino);
@@ -45,8 +47,9 @@ public:
     tg::Transform* destinoT() const { return destinoT_.get(); }
     RouteDrawer* routeDrawer() const { return routeDrawer_.get(); }
 
-    // Scene-load rule: every link names a point of the graph.
-    static void checkLinks(const GPS& gps);
+    // Scene-load rule: every link names a point of the graph. The game loads past a bad one
+    // and the route search leaves it out.
+    static std::vector<tg::SceneFault> checkLinks(const GPS& gps);
 
 private:
     void checkRoute(tg::Transform& origem, tg::Transform& destino, tg::Transform& icone,

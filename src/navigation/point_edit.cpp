@@ -8,18 +8,17 @@
 
 using namespace tg;
 
-void PointEdit::checkIndex(const PointEdit& point) {
+std::vector<SceneFault> PointEdit::checkIndex(const PointEdit& point) {
     Transform* pai = point.transform().parent();
     if (!pai || !pai->getComponent<GPS>())
-        return;
+        return {};
     const auto& irmaos = pai->children();
     auto place = std::find(irmaos.begin(), irmaos.end(), &point.transform()) - irmaos.begin();
     if (place == point.index)
-        return;
-    throw SceneError("point \"" + point.gameObject()->name + "\" has index " +
-                         std::to_string(point.index) + " but is child " + std::to_string(place) +
-                         " of \"" + pai->gameObject()->name + "\"",
-                     "index");
+        return {};
+    return {{"index", "point \"" + point.gameObject()->name + "\" has index " +
+                          std::to_string(point.index) + " but is child " + std::to_string(place) +
+                          " of \"" + pai->gameObject()->name + "\""}};
 }
 
 void PointEdit::registerType(tg::Registry& r) {

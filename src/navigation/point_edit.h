@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/scene_fault.h"
 #include "platform/core/world.h"
 
 class PointEdit : public tg::Behaviour {
@@ -14,6 +15,7 @@ public:
     int weight = 0;
     int index = 0; // its place among the GPS object's children: links are stored as these
 
-    // Scene-load rule: `index` is the point's place among the GPS object's children.
-    static void checkIndex(const PointEdit& point);
+    // Scene-load rule: `index` is the point's place among the GPS object's children. Only
+    // packing reads it, so the game loads past a wrong one.
+    static std::vector<tg::SceneFault> checkIndex(const PointEdit& point);
 };

@@ -104,8 +104,7 @@ TEST_F(PackGpsTest, RefusesWhatItCannotPackAndLeavesTheFileAlone) {
                      { "id": "z", "parent": "gps2", "components": [ { "type": "PointEdit" } ] }, { "id": "outro",)"),
          "object \"gps\": neighbour 0 of point \"a\" is not a point of this GPS"},
         {"an index out of place", replaced(kScene, R"("index": 2)", R"("index": 1)"),
-         "object \"c\", field \"PointEdit.index\": point \"c\" has index 1 but is child 2 of "
-         "\"GPS\""},
+         "object \"gps\": point \"c\" has index 1 but is child 2 of \"GPS\""},
         {"no GPS at all", R"({ "objects": [ { "id": "a" } ] })", "no GPS object to pack"},
         {"not JSON", "{ \"objects\": [", "not valid JSON"},
     };

@@ -1,6 +1,10 @@
 // GPS guidance on the real engine: switch-on, route and player lines, the route check, arrival.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "app/check_command.h"
 #include "navigation/gps.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
@@ -349,7 +353,9 @@ TEST_F(GpsTest, MapIconsTurnTowardsTheMapCamera) {
     }
 }
 
-TEST_F(GpsTest, BrokenGraphsAreRefusedWhenTheSceneLoads) {
+// A bad link or index: the scene checker refuses the file, the game loads it with one log line
+// naming the point, and routes are planned over the good links.
+TEST_F(GpsTest, BrokenGraphsLoadWithALogLineAndTheCheckerRefusesThem) {
     auto withPointEdits = [](int secondIndex) {
         return Json::parse(R"({ "objects": [
             { "id": "gps", "components": [ { "type": "GPS" } ] },
@@ -360,23 +366,55 @@ TEST_F(GpsTest, BrokenGraphsAreRefusedWhenTheSceneLoads) {
     struct Case {
         const char* why;
         Json scene;
-        std::string error; // "" loads
+        std::string fault;      // after "<file>: "; "" loads clean
+        std::vector<int> route; // from near point 0 to point 2, where there is one
     };
     const Case cases[] = {
-        {"a link past the last point", gpsScene({{{0, 0, 0}, {1}}, {{1, 0, 0}, {5}}}),
-         "test-scene: object \"gps\", field \"GPS.points[1].neighbours[0]\": "
-         "point 1 links to point 5, but the graph has 2 points"},
-        {"a negative link", gpsScene({{{0, 0, 0}, {1, -1}}, {{1, 0, 0}, {}}}),
-         "test-scene: object \"gps\", field \"GPS.points[0].neighbours[1]\": "
-         "point 0 links to point -1, but the graph has 2 points"},
-        {"a PointEdit out of its place", withPointEdits(0),
-         "test-scene: object \"p1\", field \"PointEdit.index\": "
-         "point \"p1\" has index 0 but is child 1 of \"gps\""},
-        {"PointEdits in their places", withPointEdits(1), ""},
-        {"an empty graph", gpsScene({}), ""},
+        {"a link just past the last point",
+         gpsScene({{{0, 0, 0}, {1}}, {{10, 0, 0}, {3, 2}}, {{20, 0, 0}, {1}}}),
+         "object \"gps\", field \"GPS.points[1].neighbours[0]\": "
+         "point 1 links to point 3, but the graph has 3 points; routes leave the link out",
+         {0, 1, 2}},
+        {"a negative link",
+         gpsScene({{{0, 0, 0}, {-1, 1}}, {{10, 0, 0}, {2}}, {{20, 0, 0}, {}}}),
+         "object \"gps\", field \"GPS.points[0].neighbours[0]\": "
+         "point 0 links to point -1, but the graph has 3 points; routes leave the link out",
+         {0, 1, 2}},
+        {"a PointEdit out of its place",
+         withPointEdits(0),
+         "object \"p1\", field \"PointEdit.index\": "
+         "point \"p1\" has index 0 but is child 1 of \"gps\"",
+         {}},
+        {"PointEdits in their places", withPointEdits(1), "", {}},
+        {"an empty graph", gpsScene({}), "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(game.engine().scenes().loadNow(c.scene, "test-scene"), c.error);
+        test::TempDir dir;
+        const std::string file = dir.file("cena.json");
+        std::ofstream(file) << c.scene.dump();
+        const std::string fault = c.fault.empty() ? "" : file + ": " + c.fault;
+
+        Options o;
+        o.check = {file};
+        std::ostringstream out;
+        EXPECT_EQ(checkScenes(o, out), fault.empty() ? 0 : 2);
+        EXPECT_EQ(out.str(), fault.empty() ? "" : fault + "\n");
+
+        game.world().log().clear();
+        ASSERT_EQ(game.engine().scenes().loadNow(file), "");
+        frames(3);
+        int lines = 0;
+        for (const Log::Line& l : game.world().log().lines())
+            lines += l.text.find(file) != std::string::npos;
+        EXPECT_EQ(lines, fault.empty() ? 0 : 1);
+        if (!fault.empty())
+            EXPECT_TRUE(game.world().log().contains("warning: " + fault));
+        if (!c.route.empty()) {
+            gps = game.world().findObjectOfType<GPS>();
+            place("destino", {20, 0, 0});
+            switchOn();
+            EXPECT_EQ(rota(), c.route);
+        }
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/scene_fault.h"
 #include "platform/core/value.h"
 
 namespace tg {
@@ -217,8 +218,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<const TypeInfo*> bases;
-    // Runs once every field of a scene file is read; throws SceneError to refuse the file.
-    std::function<void(const Object&)> check;
+    // Runs once every field of a scene file is read: the faults it returns the game loads past
+    // (each logged once) and the scene checker refuses.
+    std::function<std::vector<SceneFault>(const Object&)> check;
 
     const FieldInfo* field(const std::string& n) const;
     const OperationInfo* operation(const std::string& n) const;
@@ -300,10 +302,12 @@ public:
         return *this;
     }
 
-    // A rule across fields or objects, checked when a scene file loads; `where` of the
-    // SceneError it throws is the field path ("points[2].neighbours[0]").
-    TypeBuilder& check(std::function<void(const T&)> rule) {
-        info_.check = [rule = std::move(rule)](const Object& o) { rule(static_cast<const T&>(o)); };
+    // A rule across fields or objects, checked when a scene file loads; it returns the faults
+    // it finds, which the game loads past and the scene checker refuses.
+    TypeBuilder& check(std::function<std::vector<SceneFault>(const T&)> rule) {
+        info_.check = [rule = std::move(rule)](const Object& o) {
+            return rule(static_cast<const T&>(o));
+        };
         return *this;
     }
 

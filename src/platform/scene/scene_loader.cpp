@@ -217,18 +217,16 @@ private:
         }
     }
 
-    // Rules that need the whole scene read first (links between objects).
+    // Rules that need the whole scene read first (links between objects): faults the game loads
+    // past, like a value out of its range.
     void checkAll(const Json& list) {
         for (size_t i = 0; i < list.size(); ++i) {
             std::string id = idOf(list[i], i);
             for (auto& c : byId_.at(id)->components()) {
                 const TypeInfo* info = c->type();
                 if (!info || !info->check) continue;
-                try {
-                    info->check(*c);
-                } catch (const SceneError& e) {
-                    fail(id, info->name + (e.where.empty() ? "" : "." + e.where), e.what());
-                }
+                for (SceneFault& f : info->check(*c))
+                    mended_.push_back({id, info->name + (f.where.empty() ? "" : "." + f.where), std::move(f.what)});
             }
         }
     }
