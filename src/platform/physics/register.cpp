@@ -5,6 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/trigger_events.h"
 #include "platform/physics/vehicle_controller.h"
 
 namespace tg {
@@ -17,5 +18,6 @@ void registerPhysicsTypes(Registry& r) {
     Rigidbody::registerType(r);
     VehicleController::registerType(r);
     PhysicsSettings::registerType(r);
+    TriggerEvents::registerType(r);
 }
 } // namespace tg

@@ -9,6 +9,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/ui/button.h"
 #include "support/fixtures.h"
 
 using namespace tg;
@@ -110,7 +111,8 @@ TEST_F(PhysicsEvents, EachColliderOfAnObjectGivesItsOwnEvents) {
     EXPECT_EQ(count("enter", "Zona"), 2);
     EXPECT_EQ(count("exit", "Zona"), 2);
     std::set<Collider*> named;
-    for (const Heard& h : heard) named.insert(h.other);
+    for (const Heard& h : heard)
+        named.insert(h.other);
     EXPECT_EQ(named.size(), 2u);
 }
 
@@ -304,6 +306,34 @@ TEST_F(PhysicsEvents, MovingADynamicBodyKeepsItsVelocity) {
     EXPECT_NEAR(glm::length(rb->velocity - Vec3(3, 0, 4)), 0, 1e-3);
     EXPECT_NEAR(t.position().x, 103, 0.2);
     EXPECT_NEAR(t.position().z, 104, 0.2);
+}
+
+} // namespace
+
+namespace {
+
+// A toll volume bound to the money: each tagged pass charges once, other tags pass free.
+TEST_F(PhysicsEvents, TriggerEventsCallTheirBindingsForTheirTagOnly) {
+    for (const char* tag : {"Player", "AI"}) {
+        SCOPED_TRACE(tag);
+        game.loadScene(std::string(R"({ "objects": [
+          { "id": "cancela", "name": "Cancela", "components": [ { "type": "Button" } ] },
+          { "id": "zona", "name": "Zona", "components": [ { "type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true },
+            { "type": "TriggerEvents", "tag": "Player",
+              "onEnter": [ { "target": { "ref": "cancela" }, "component": "Button", "operation": "Click" } ],
+              "onExit": [ { "target": { "ref": "cancela" }, "component": "Button", "operation": "Click" } ] } ] },
+          { "id": "carro", "name": "Carro", "tag": ")") +
+                       tag + R"(", "position": [0, 0, -5],
+            "components": [ )" +
+                       kKinematic + R"(, { "type": "BoxCollider" } ] } ] })");
+        int clicks = 0;
+        object("Cancela")->getComponent<Button>()->onClick.addListener([&] { ++clicks; });
+        object("Carro")->addComponent<Slider>()->speed = 5;
+        game.run(1.0, 0.02f);
+        EXPECT_EQ(clicks, std::string(tag) == "Player" ? 1 : 0) << "in the volume";
+        game.run(1.4, 0.02f);
+        EXPECT_EQ(clicks, std::string(tag) == "Player" ? 2 : 0) << "through it";
+    }
 }
 
 } // namespace
