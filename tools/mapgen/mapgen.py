@@ -270,7 +270,10 @@ def player(scene, start, yaw):
     scene.obj("truck", "Caminhao", tag="Player", position=start, rotation=[0, yaw, 0], components=[
         {"type": "MeshRenderer", "mesh": "Caminhao", "materials": ["Pintura", "Chassi", "Vidro", "Pneu", "Bau"]},
         {"type": "BoxCollider", "center": [0, 2.0, 0.3], "size": [2.5, 2.6, 8.6]},
-        {"type": "VehicleController", "wheels": TRUCK_WHEELS}])
+        {"type": "VehicleController", "wheels": TRUCK_WHEELS},
+        {"type": "Velocimetro", "ponteiroEixoZ": ref("ponteiro"), "angleFactor": -1},
+        {"type": "guincho", "player": ref("truck"), "posiinicial": r(add(start, [0, 0.7, 0])),
+         "rotacaoinicial": [0, yaw, 0], "valorguincho": 150}])
     scene.obj("camera", "Main Camera", tag="MainCamera", parent="truck", position=[-3, 5.5, -15],
               rotation=[12, 10, 0], components=[
                   {"type": "Camera", "fieldOfView": 55, "farClipPlane": 2500, "cullingMask": -513},
@@ -289,8 +292,27 @@ def hud(scene):
         {"type": "Image", "color": [0, 0, 0, 0.5], "raycastTarget": False},
         {"type": "Text", "text": "", "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": False},
         {"type": "Dinheiro", "MoneyUI": ref("money", "Text")}])
-    ui(scene, "dica", "Dica", "canvas", [0.5, 0], [0, 24], [900, 40], [0, 0, 0, 0.45],
-       "Setas ou WASD: dirigir · Espaço: freio de mão · botões à direita: GPS", 22)
+    ui(scene, "dica", "Dica", "canvas", [0.5, 1], [0, -20], [560, 30], [0, 0, 0, 0.4],
+       "Setas ou WASD: dirigir · Espaço: freio de mão", 18)
+    ui(scene, "lavar", "BotaoLavar", "canvas", [0, 1], [24, -84], [220, 44], "#2e9e48", "Lavar pneus", 22,
+       button=[call("lama", "LAMATESTE", "limparpneu")])
+    ui(scene, "guincho", "BotaoGuincho", "canvas", [0, 1], [24, -136], [220, 44], "#9e6a2e", "Guincho −R$ 150",
+       22, button=[call("truck", "guincho", "Setguinchar")])
+    # The roadside camera's reading, and the two fine notices.
+    ui(scene, "radar.painel", "PainelRadar", "canvas", [0, 1], [24, -192], [220, 86], [0, 0, 0, 0.55])
+    ui(scene, "radar.titulo", "Titulo", "radar.painel", [0.5, 1], [0, -4], [220, 28], None, "Radar  km/h", 18)
+    scene.obj("radar.velocidade", "Velocidade", parent="radar.painel", position=[0, 6, 0], components=[
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [220, 54]},
+        {"type": "Text", "text": "", "fontSize": 42, "alignment": "MiddleCenter", "color": "#ffd54a",
+         "raycastTarget": False}])
+    for id, name, y, fine in (("multa1", "Multa", -64, 520), ("multa2", "Multa2", -136, 430)):
+        scene.obj(id, name, active=False, parent="canvas", position=[0, y, 0], components=[
+            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [420, 64]},
+            {"type": "Image", "color": [0.75, 0.05, 0.05, 0.85], "raycastTarget": False}])
+        scene.obj(id + ".texto", "Texto", parent=id, components=[
+            {"type": "Text", "text": f"MULTADO  −R$ {fine}", "fontSize": 34, "alignment": "MiddleCenter",
+             "raycastTarget": False}])
+    instruments(scene)
     pedals = [("esquerda", "Esquerda", [0, 0], [24, 80], "◀", "SteerLeft", [0, 0, 0, 0.45]),
               ("direita", "Direita", [0, 0], [170, 80], "▶", "SteerRight", [0, 0, 0, 0.45]),
               ("freio", "Freio", [1, 0], [-170, 80], "Freio", "Brake", [0.6, 0.1, 0.1, 0.7]),
@@ -309,6 +331,100 @@ def hud(scene):
        [220, 34], [0.3, 0.3, 0.3, 0.85], "Desligar GPS", 20, button=[call("GPS", "GPS", "DesligarGPS")])
 
 
+def instruments(scene):
+    """The fuel bar and the speedometer, at the bottom between the pedals."""
+    ui(scene, "gasolina", "Gasolina", "canvas", [0.5, 0], [-170, 24], [300, 70], [0, 0, 0, 0.5])
+    ui(scene, "gasolina.titulo", "Titulo", "gasolina", [0.5, 1], [0, -4], [300, 26], None, "Combustível", 20)
+    ui(scene, "gasolina.fundo", "DOWNGasolina", "gasolina", [0.5, 0], [0, 10], [270, 22], [0.15, 0.15, 0.15, 1])
+    ui(scene, "gasolina.nivel", "UPGasolina", "gasolina", [0.5, 0], [0, 10], [270, 22], [0, 1, 0, 1])
+    scene.obj("gasolina.controle", "Nivel", parent="gasolina", components=[
+        {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 1}])
+    scene.obj("gasolina.sistema", "SistemaGasolina", components=[
+        {"type": "SistemaDeGasolinaESono", "UPGasolina": ref("gasolina.nivel", "Image"),
+         "DOWNGasolina": ref("gasolina.fundo", "Image"), "controleDeGasolina": ref("gasolina.controle", "Slider"),
+         "variaçaoDeConsumo": 0.004}])
+    ui(scene, "velocimetro", "Velocimetro", "canvas", [0.5, 0], [170, 24], [240, 130], [0, 0, 0, 0.5])
+    for value, pos, align in ((0, [-100, 18], "MiddleLeft"), (90, [0, 110], "MiddleCenter"),
+                              (180, [100, 18], "MiddleRight")):
+        scene.obj(f"velocimetro.{value}", f"Marca{value}", parent="velocimetro", position=pos + [0], components=[
+            {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
+             "sizeDelta": [60, 24]},
+            {"type": "Text", "text": str(value), "fontSize": 18, "alignment": align, "color": [1, 1, 1, 0.8],
+             "raycastTarget": False}])
+    scene.obj("ponteiro", "Ponteiro", parent="velocimetro", position=[0, 12, 0], rotation=[0, 0, -90], components=[
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [5, 92]},
+        {"type": "Image", "color": "#ff5a2a", "raycastTarget": False}])
+
+
+def feature(scene, id, name, origin, yaw):
+    """A road-side group: its children are placed in the road's own frame (x right, z along)."""
+    return scene.obj(id, name, position=origin, rotation=[0, yaw, 0])
+
+
+def speed_camera(scene, id, kind, origin, yaw, limit, notice, display=False):
+    g = feature(scene, id, kind, origin, yaw)
+    scene.obj(id + ".poste", "PostePlaca", parent=g, position=[5.2, 1.4, -12], scale=[0.1, 1.4, 0.1],
+              components=[{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["Chassi"]}])
+    scene.obj(id + ".placa", f"Placa{limit}", parent=g, position=[5.2, 3.3, -12.06], scale=[1.3, 1.3, 1],
+              components=[{"type": "MeshRenderer", "mesh": "Quad", "castShadows": False, "materials": [
+                  {"name": f"Placa{limit}", "shader": "Transparent", "mainTexture": f"placa{limit}"}]}])
+    scene.obj(id + ".modelo", "PosteRadar", parent=g, position=[5.5, 0, 0],
+              components=[{"type": "MeshRenderer", "mesh": "Radar", "materials": ["Concreto", "Vidro"]}])
+    radar = {"type": kind, "Tag": "Player", "Limite": limit, "Multaa": ref(notice)}
+    if display:  # one camera owns the panel: each writes its reading every frame
+        radar["velocidade"] = ref("radar.velocidade", "Text")
+    scene.obj(id + ".volume", "Volume", parent=g, position=[LANE_OFFSET, 2, 0],
+              components=[{"type": "BoxCollider", "size": [4, 4, 2], "isTrigger": True}, radar])
+
+
+def toll_plaza(scene, id, origin, yaw):
+    """A barrier across the right-hand lane; passing it costs the toll."""
+    g = scene.obj(id, "Pedagio", position=origin, rotation=[0, yaw, 0], components=[
+        {"type": "MepPedagio", "objBloqueio": ref(id + ".bloqueio"), "objetoPraRotacionar": ref(id + ".braco")}])
+    x = LANE_OFFSET
+    scene.obj(id + ".cabine", "Cabine", parent=g, position=[x + 4.6, 1.5, 0], scale=[2.2, 3, 3.5],
+              components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["Concreto"]}, {"type": "BoxCollider"}])
+    scene.obj(id + ".cobertura", "Cobertura", parent=g, position=[0, 6, 0], scale=[18, 0.4, 8],
+              components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["Branco"]}])
+    for k, cx in enumerate((-8.5, 8.5)):
+        scene.obj(f"{id}.coluna{k}", "Coluna", parent=g, position=[cx, 3, 0], scale=[0.4, 3, 0.4],
+                  components=[{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["Branco"]}])
+    scene.obj(id + ".base", "CancelaBase", parent=g, position=[x + 3.3, 1.1, -1.9], rotation=[0, -90, 0],
+              components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["Vermelho"]}])
+    scene.obj(id + ".braco", "CancelaBraco", parent=id + ".base")
+    scene.obj(id + ".braco.modelo", "Cancela", parent=id + ".braco", rotation=[0, -90, 0],
+              components=[{"type": "MeshRenderer", "mesh": "Cancela", "materials": ["Branco", "Vermelho"]}])
+    scene.obj(id + ".bloqueio", "Bloqueio", parent=g, position=[x, 0.6, -22], scale=[4, 1.2, 0.3],
+              components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["Vermelho"]}, {"type": "BoxCollider"}])
+    volume = {"type": "BoxCollider", "size": [4, 3, 2], "isTrigger": True}
+    scene.obj(id + ".entrada", "Entrada", parent=g, position=[x, 1.5, -7], components=[
+        volume, {"type": "MepPedagioEntrada", "scriptPedagio": ref(id, "MepPedagio")}])
+    scene.obj(id + ".saida", "Saida", parent=g, position=[x, 1.5, 8], components=[
+        volume, {"type": "MepPedagioSaida", "scriptPedagio": ref(id, "MepPedagio")},
+        {"type": "TriggerEvents", "tag": "Player", "onEnter": [call("money", "Dinheiro", "PEDAGIO100")]}])
+
+
+def mud(scene, origin, yaw):
+    g = feature(scene, "lama.trecho", "TrechoLama", origin, yaw)
+    scene.obj("lama.visual", "Lamacal", parent=g, position=[0, 0.05, 0], scale=[ROAD_WIDTH - 1, 0.02, 30],
+              components=[{"type": "MeshRenderer", "mesh": "Box", "castShadows": False, "materials": [
+                  {"name": "Lama", "mainTexture": "lama", "mainTextureScale": [4, 14], "floats": {"_Glossiness": 0.35}}]}])
+    scene.obj("lama", "Lama", parent=g, position=[0, 1, 0], components=[
+        {"type": "BoxCollider", "size": [ROAD_WIDTH, 2, 30], "isTrigger": True},
+        {"type": "LAMATESTE", "Lama": "lama", "pneulimpo": "pneu", "MaterialRoda": "Pneu"}])
+
+
+def rules(scene):
+    east = 90.0  # the highway's heading, eastbound
+    speed_camera(scene, "radar.cidade", "Radar", [300.0, 0, 60.0], 0.0, 50, "multa1")
+    speed_camera(scene, "radar.rodovia1", "Radar", [900.0, 0, 0], east, 60, "multa1", display=True)
+    speed_camera(scene, "radar.rodovia2", "Radar2", [2000.0, 0, 0], east, 60, "multa2")
+    speed_camera(scene, "radar.rodovia3", "Radar2", [3800.0, 0, 0], east, 60, "multa2")
+    toll_plaza(scene, "pedagio1", [1400.0, 0, 0], east)
+    toll_plaza(scene, "pedagio2", [3200.0, 0, 0], east)
+    mud(scene, [FARM_ROAD_X, 0, 600.0], 0.0)
+
+
 def navigation(scene, net):
     scene.obj("GPS", "GPS", components=[
         {"type": "GPS", "points": gps_graph(net), "playerReal": ref("truck"), "playerIcone": ref("icone.jogador"),
@@ -318,8 +434,13 @@ def navigation(scene, net):
     scene.obj("gps.ligar", "LigarGPS", components=[
         {"type": "AtivarGPS", "player": ref("truck"), "gps": ref("GPS", "GPS")}])
     icons = []
-    for name, p, _ in DESTINATIONS:
+    for name, p, reward in DESTINATIONS:
         scene.obj("destino." + name.lower(), name, position=p)
+        arrival = "chegada." + name.lower()
+        scene.obj(arrival, "Chegada" + name, position=add(p, [0, 2, 0]), components=[
+            {"type": "BoxCollider", "size": [14, 4, 14], "isTrigger": True},
+            {"type": "TriggerEvents", "tag": "Player",
+             "onEnter": [call("money", "Dinheiro", reward), call(arrival, "GameObject", "SetActive", False)]}])
         icons.append(scene.obj("icone." + name.lower(), "Icone" + name, layer=9, position=add(p, [0, 30, 0]),
                                scale=[16, 1, 16],
                                components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["LuzVermelha"]}]))
@@ -351,6 +472,7 @@ def build(seed):
     # The truck starts in town, on the right-hand lane of the first street, facing east.
     player(scene, [20.0, 0.2, -LANE_OFFSET], 90.0)
     hud(scene)
+    rules(scene)
     navigation(scene, net)
     scene.obj("sair", "Sair", components=[{"type": "ExitApp"}])  # the back key quits from here too
     del rng
