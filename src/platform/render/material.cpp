@@ -5,6 +5,7 @@
 #include <array>
 
 #include <stb_image.h>
+#include <zlib.h>
 
 namespace tg {
 
@@ -42,15 +43,70 @@ Color Texture::pixel(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+namespace {
+
+uint32_t bigEndian(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// stb's inflater reads zeros past the end of a cut stream, so a PNG of a few hundred bytes
+// can make it grow its buffer to 2 GB. zlib reads the picture data first: it must be one
+// whole stream, no longer unpacked than a picture of that size can be.
+bool pngDataIsWhole(const std::vector<uint8_t>& png, int w, int h) {
+    // Eight bytes a pixel at most (four 16-bit channels), a filter byte a row, and room for
+    // the seven passes of an interlaced picture.
+    const uint64_t most = uint64_t(h) * (uint64_t(w) * 8 + 1) * 2 + 1024;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    std::vector<uint8_t> out(1 << 16);
+    uint64_t total = 0;
+    int rc = Z_OK;
+    for (size_t at = 8; rc == Z_OK && at + 12 <= png.size();) {
+        const uint32_t length = bigEndian(&png[at]);
+        if (length > png.size() - at - 12)
+            break;
+        if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT")) {
+            z.next_in = const_cast<Bytef*>(&png[at + 8]);
+            z.avail_in = length;
+            while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0)) {
+                z.next_out = out.data();
+                z.avail_out = static_cast<uInt>(out.size());
+                rc = inflate(&z, Z_NO_FLUSH);
+                total += out.size() - z.avail_out;
+                if (total > most || rc == Z_BUF_ERROR)
+                    rc = Z_DATA_ERROR;
+            }
+        }
+        at += 12 + size_t(length);
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END;
+}
+
+} // namespace
+
 bool Texture::loadImage(const std::vector<uint8_t>& encoded) {
     // The largest side a phone's GPU takes; a bigger download is refused, not decoded.
     constexpr int kMaxSide = 8192;
     if (encoded.empty() || encoded.size() > static_cast<size_t>(INT32_MAX))
         return false;
+    // stb reads many more formats (PNM, PSD, HDR, ...); a download is only ever one of these two,
+    // and every other reader is one more parser for a stranger's bytes to reach.
+    static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    auto startsWith = [&](const auto& magic) {
+        return encoded.size() >= sizeof magic &&
+               std::equal(std::begin(magic), std::end(magic), encoded.begin());
+    };
+    if (!startsWith(kPng) && !startsWith(kJpeg))
+        return false;
     int w = 0, h = 0, channels = 0;
     auto size = static_cast<int>(encoded.size());
-    if (!stbi_info_from_memory(encoded.data(), size, &w, &h, &channels) || w > kMaxSide ||
-        h > kMaxSide)
+    if (!stbi_info_from_memory(encoded.data(), size, &w, &h, &channels) || w < 1 || h < 1 ||
+        w > kMaxSide || h > kMaxSide)
+        return false;
+    if (startsWith(kPng) && !pngDataIsWhole(encoded, w, h))
         return false;
     stbi_uc* pixels = stbi_load_from_memory(encoded.data(), size, &w, &h, &channels, 4);
     if (!pixels)
