@@ -167,11 +167,23 @@ private:
             }
             if (g && state[g] == 1)
                 fail(idFor(g), "parent", "an object cannot be its own ancestor");
-            for (GameObject* c : chain)
-                state[c] = 2;
+            // Depths from the top of the walked chain down; g is a root or of known depth.
+            int d = g ? depthOf(g) : -1;
+            for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+                state[*c] = 2;
+                depth_[*c] = ++d;
+                if (d > kMaxDepth)
+                    fail(idFor(*c), "parent",
+                         "more than " + std::to_string(kMaxDepth) + " levels below its root");
+            }
         }
         for (auto& [child, parent] : links)
             child->transform().linkUnder(&parent->transform());
+    }
+
+    int depthOf(const GameObject* g) const {
+        auto it = depth_.find(g);
+        return it == depth_.end() ? 0 : it->second;
     }
 
     std::string idFor(const GameObject* g) const {
@@ -255,6 +267,10 @@ private:
     std::unordered_map<std::string, GameObject*> byId_;
     std::unordered_map<const GameObject*, GameObject*> parentOf_; // links of every list so far
     std::vector<Failure> mended_; // faults the game loads past
+    std::unordered_map<const GameObject*, int> depth_;            // 0 for a root
+    // The engine walks a hierarchy by recursion (switching on, destroying, placing), so
+    // a scene may not nest objects deeper than the stack allows with room to spare.
+    static constexpr int kMaxDepth = 1000;
 };
 
 } // namespace

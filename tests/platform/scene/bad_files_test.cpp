@@ -66,6 +66,9 @@ const Case kCases[] = {
     // A material written inline reads its name like any other field.
     {"material_name_not_a_string.json",
      "object \"a\", field \"MeshRenderer.materials[0].name\": expected a string, found 3"},
+    // Children listed before their parents, 1001 levels: the engine's walks recurse.
+    {"parent_chain_too_deep.json",
+     "object \"o1001\", field \"parent\": more than 1000 levels below its root"},
     // The loop is found wherever the walk enters it; "d" hangs off it.
     {"parent_loop.json", "object \"a\", field \"parent\": an object cannot be its own ancestor"},
 };
@@ -105,28 +108,29 @@ TEST(BadSceneFiles, AHeadlessRunAndThePackerRefuseThemTheSameWay) {
     }
 }
 
-// A chain of parents as deep as a generated file could make: it loads (in linear time;
-// a walk to the root per object would not finish within the test's limit), and a loop
-// closed at the far end of it is still found.
-TEST(BadSceneFiles, AVeryLongParentChainLoadsAndALoopInItIsFound) {
-    constexpr int n = 100000;
-    auto chain = [&](bool loop) {
+// Chains of parents as long as a generated file could make are walked once, not once an
+// object (that took minutes for 100 000): too deep is refused, a loop at the far end of one
+// is found, and 1000 levels load.
+TEST(BadSceneFiles, LongParentChainsAreWalkedOnce) {
+    auto chain = [&](int n, bool loop) {
         std::ostringstream s;
-        s << "{\"objects\": [{\"id\": \"o0\"" << (loop ? ", \"parent\": \"o99999\"" : "") << "}";
+        s << "{\"objects\": [{\"id\": \"o0\""
+          << (loop ? ", \"parent\": \"o" + std::to_string(n - 1) + "\"" : "") << "}";
         for (int i = 1; i < n; ++i)
             s << ", {\"id\": \"o" << i << "\", \"parent\": \"o" << i - 1 << "\"}";
         s << "]}";
         return tg::Json::parse(s.str());
     };
     tg::test::GameFixture game;
-    tg::BuiltScene built = tg::buildScene(game.world(), chain(false), "chain.json");
-    ASSERT_TRUE(built.ok()) << built.error;
-    ASSERT_EQ(built.objects.size(), size_t(n));
-    EXPECT_EQ(built.objects.back()->transform().root(), &built.objects.front()->transform());
-
-    tg::BuiltScene looped = tg::buildScene(game.world(), chain(true), "chain.json");
-    EXPECT_EQ(looped.error,
+    EXPECT_EQ(
+        tg::buildScene(game.world(), chain(100000, false), "chain.json").error,
+        "chain.json: object \"o1001\", field \"parent\": more than 1000 levels below its root");
+    EXPECT_EQ(tg::buildScene(game.world(), chain(100000, true), "chain.json").error,
               "chain.json: object \"o0\", field \"parent\": an object cannot be its own ancestor");
+
+    tg::BuiltScene built = tg::buildScene(game.world(), chain(1001, false), "chain.json");
+    ASSERT_TRUE(built.ok()) << built.error;
+    EXPECT_EQ(built.objects.back()->transform().root(), &built.objects.front()->transform());
 }
 
 } // namespace
