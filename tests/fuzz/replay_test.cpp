@@ -51,15 +51,20 @@ TEST(FuzzReplay, EverySavedInputRunsCleanThroughItsTarget) {
     }
 }
 
-// The pictures fuzzing found are refused, not decoded: a PNM whose size reads as nothing,
-// and a PNG whose cut data stream made the decoder ask for 2 GB.
-TEST(FuzzReplay, FoundPicturesAreRefused) {
-    for (const fs::path& f :
-         fs::directory_iterator(fs::path(TG_SOURCE_DIR) / "tests/fuzz/picture")) {
+// The pictures fuzzing found are refused, not decoded (a PNM whose size reads as nothing, PNGs
+// that made the decoder ask for 2 GB); the game's own pictures still load.
+TEST(FuzzReplay, FoundPicturesAreRefusedAndTheGamesOwnLoad) {
+    const fs::path root = TG_SOURCE_DIR;
+    for (const fs::path& f : fs::directory_iterator(root / "tests/fuzz/picture")) {
         SCOPED_TRACE(f.string());
         tg::Texture t(4, 4);
         EXPECT_FALSE(t.loadImage(bytesOf(f)));
         EXPECT_EQ(t.width, 4);
+    }
+    for (const fs::path& f : fs::directory_iterator(root / "assets/textures")) {
+        SCOPED_TRACE(f.string());
+        tg::Texture t;
+        EXPECT_TRUE(t.loadImage(bytesOf(f)));
     }
 }
 

@@ -49,10 +49,12 @@ uint32_t bigEndian(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// stb's inflater reads zeros past the end of a cut stream, so a PNG of a few hundred bytes
-// can make it grow its buffer to 2 GB. zlib reads the picture data first: it must be one
-// whole stream, no longer unpacked than a picture of that size can be.
-bool pngDataIsWhole(const std::vector<uint8_t>& png, int w, int h) {
+// stb trusts a PNG too far: its inflater reads zeros past the end of a cut data stream, and
+// it sizes its buffer from a chunk's stated length before that many bytes are seen, so a
+// download of a few hundred bytes can have it ask for 2 GB. Here every chunk must fit in the
+// file up to IEND, and zlib reads the picture data first: one whole stream, unpacked no
+// longer than a picture of that size can be.
+bool pngIsWhole(const std::vector<uint8_t>& png, int w, int h) {
     // Eight bytes a pixel at most (four 16-bit channels), a filter byte a row, and room for
     // the seven passes of an interlaced picture.
     const uint64_t most = uint64_t(h) * (uint64_t(w) * 8 + 1) * 2 + 1024;
@@ -62,11 +64,20 @@ bool pngDataIsWhole(const std::vector<uint8_t>& png, int w, int h) {
     std::vector<uint8_t> out(1 << 16);
     uint64_t total = 0;
     int rc = Z_OK;
-    for (size_t at = 8; rc == Z_OK && at + 12 <= png.size();) {
-        const uint32_t length = bigEndian(&png[at]);
-        if (length > png.size() - at - 12)
+    bool ended = false;
+    for (size_t at = 8; rc != Z_DATA_ERROR && !ended;) {
+        if (at + 12 > png.size() || bigEndian(&png[at]) > png.size() - at - 12) {
+            rc = Z_DATA_ERROR;
             break;
-        if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IDAT")) {
+        }
+        const uint32_t length = bigEndian(&png[at]);
+        const auto type = png.begin() + at + 4;
+        ended = std::equal(type, type + 4, "IEND");
+        if (std::equal(type, type + 4, "IDAT") && length > 0) {
+            if (rc == Z_STREAM_END) {
+                rc = Z_DATA_ERROR; // data after the end of the stream
+                break;
+            }
             z.next_in = const_cast<Bytef*>(&png[at + 8]);
             z.avail_in = length;
             while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0)) {
@@ -74,14 +85,18 @@ bool pngDataIsWhole(const std::vector<uint8_t>& png, int w, int h) {
                 z.avail_out = static_cast<uInt>(out.size());
                 rc = inflate(&z, Z_NO_FLUSH);
                 total += out.size() - z.avail_out;
-                if (total > most || rc == Z_BUF_ERROR)
+                if (rc == Z_BUF_ERROR && z.avail_in == 0) {
+                    rc = Z_OK; // this chunk is used up; the stream goes on in the next
+                    break;
+                }
+                if (total > most || (rc != Z_OK && rc != Z_STREAM_END))
                     rc = Z_DATA_ERROR;
             }
         }
         at += 12 + size_t(length);
     }
     inflateEnd(&z);
-    return rc == Z_STREAM_END;
+    return ended && rc == Z_STREAM_END;
 }
 
 } // namespace
@@ -106,7 +121,7 @@ bool Texture::loadImage(const std::vector<uint8_t>& encoded) {
     if (!stbi_info_from_memory(encoded.data(), size, &w, &h, &channels) || w < 1 || h < 1 ||
         w > kMaxSide || h > kMaxSide)
         return false;
-    if (startsWith(kPng) && !pngDataIsWhole(encoded, w, h))
+    if (startsWith(kPng) && !pngIsWhole(encoded, w, h))
         return false;
     stbi_uc* pixels = stbi_load_from_memory(encoded.data(), size, &w, &h, &channels, 4);
     if (!pixels)
