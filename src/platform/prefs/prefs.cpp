@@ -302,9 +302,13 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     const auto failed = [&](int code) {
         if (code == SQLITE_OK)
             return false;
-        why = code == SQLITE_BUSY ? "another running copy of the game has it open"
-                                  : sqlite3_errmsg(db);
-        result = isUnusableFile(code) ? OpenResult::Corrupt : OpenResult::Unwritable;
+        why = code == SQLITE_BUSY                ? "another running copy of the game has it open"
+              : sqlite3_errcode(db) == SQLITE_OK ? sqlite3_errstr(code) // after a rollback
+                                                 : sqlite3_errmsg(db);
+        // Plain READONLY on a file opened for writing is its header refusing writes (a
+        // damaged write-version byte): as unusable as a damaged read-version.
+        const bool header = sqlite3_extended_errcode(db) == SQLITE_READONLY;
+        result = isUnusableFile(code) || header ? OpenResult::Corrupt : OpenResult::Unwritable;
         return true;
     };
     // One game owns its store: exclusive locking spares the per-commit file locks, which
@@ -336,7 +340,12 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     }
     const bool oldFormat = std::atoi(version.c_str()) < kFormat;
     std::vector<std::string> oldBits;
-    if (!load(why, result, oldFormat, oldBits) || (oldFormat && failed(upgrade(oldBits)))) {
+    // A file SQLite reads but will not write would take every later commit down with it:
+    // rewriting the version it holds finds out now.
+    const std::string probe =
+        "PRAGMA user_version=" + std::to_string(std::max(std::atoi(version.c_str()), 0));
+    if (!load(why, result, oldFormat, oldBits) || failed(exec(db, probe.c_str())) ||
+        (oldFormat && failed(upgrade(oldBits)))) {
         close();
         return result;
     }
@@ -566,6 +575,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, Log& log) {
         if (moveAside(path, target, moveWhy)) {
             log.warn("prefs: " + path + " is damaged (" + why + "); moved it to " + target +
                      " and started fresh");
+            impl->map.clear(); // what was read before the damage showed is not to be trusted
             result = impl->openFile(why);
         } else {
             why += "; could not move it aside: " + moveWhy;

@@ -484,6 +484,17 @@ TEST(PrefsRecovery, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
              bytes.replace(2 * 4096, 4096, garbage(4096));
              writeFile(path, bytes);
          }},
+        // SQLite reads it but refuses every write: left in place, no commit would ever land.
+        {"a real store with its write-version byte damaged",
+         [](const std::string& path) {
+             {
+                 QuietLog log;
+                 Prefs::open(path, log)->setInt("money", 5);
+             }
+             std::string bytes = readFile(path);
+             bytes[18] = 3;
+             writeFile(path, bytes);
+         }},
         // SQLite calls it "unsupported file format": not NOTADB, but no more usable.
         {"a real store with its schema-format byte damaged, WAL and all",
          [](const std::string& path) {
