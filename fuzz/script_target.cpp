@@ -10,20 +10,20 @@ int script(const uint8_t* data, size_t size) {
     Script s = parseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
     if (!s.error.empty())
         return 0;
+    // Before the engine, as in a headless run: the engine calls it until it is gone.
+    ScriptPlayer player(std::move(s));
     EngineOptions o;
     o.scenesDir = std::string(TG_DEFAULT_ASSETS) + "/scenes";
     o.assetsDir = TG_DEFAULT_ASSETS;
     o.prefsInMemory = true;
     o.echoLog = false;
     Engine engine(o, registerGameTypes);
+    engine.world().addSystem(&player);
     if (std::string err = engine.scenes().loadNow("Inicio"); !err.empty())
         broken("the first scene does not load: " + err);
-    ScriptPlayer player(std::move(s));
     // Two seconds of game time in coarse steps: the seeds' actions fall inside them.
-    for (int i = 0; i < 40 && !engine.world().quitRequested() && !player.quitRequested(); ++i) {
-        player.beforeFrame(engine.world());
+    for (int i = 0; i < 40 && !engine.world().quitRequested() && !player.quitRequested(); ++i)
         engine.frame(0.05f);
-    }
     engine.shutdown();
     return 0;
 }
