@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <pwd.h>
 #include <unistd.h>
@@ -275,6 +276,17 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
         why = "cannot create folder " + parent.string() + ": " + ec.message();
         return OpenResult::Unwritable;
     }
+    // SQLite reads a file whose header asks for a newer writer but refuses every write to it:
+    // every later commit would fail. Such a header is damage (no SQLite writes one).
+    if (std::ifstream in(path, std::ios::binary); in) {
+        char header[20] = {};
+        in.read(header, sizeof header);
+        if (in && std::equal(header, header + 16, "SQLite format 3") &&
+            static_cast<unsigned char>(header[18]) > 2) {
+            why = "its header refuses writes";
+            return OpenResult::Corrupt;
+        }
+    }
     if (fs::is_directory(path, ec)) {
         why = "it is a folder";
         return OpenResult::Unwritable;
@@ -340,12 +352,7 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     }
     const bool oldFormat = std::atoi(version.c_str()) < kFormat;
     std::vector<std::string> oldBits;
-    // A file SQLite reads but will not write would take every later commit down with it:
-    // rewriting the version it holds finds out now.
-    const std::string probe =
-        "PRAGMA user_version=" + std::to_string(std::max(std::atoi(version.c_str()), 0));
-    if (!load(why, result, oldFormat, oldBits) || failed(exec(db, probe.c_str())) ||
-        (oldFormat && failed(upgrade(oldBits)))) {
+    if (!load(why, result, oldFormat, oldBits) || (oldFormat && failed(upgrade(oldBits)))) {
         close();
         return result;
     }
