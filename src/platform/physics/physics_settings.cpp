@@ -93,7 +93,7 @@ void PhysicsSettings::OnEnable() {
         return;
     LayerMatrix m = physics->projectLayers();
     for (const auto& p : ignoreLayerCollisions)
-        if (p.size() == 2)
+        if (p.size() == 2 && isLayer(p[0]) && isLayer(p[1]))
             m.set(p[0], p[1], false);
     physics->setLayers(m);
 }
@@ -107,15 +107,18 @@ void PhysicsSettings::registerType(Registry& r) {
     r.component<PhysicsSettings>("PhysicsSettings")
         .field("ignoreLayerCollisions", &PhysicsSettings::ignoreLayerCollisions)
         .check([](const PhysicsSettings& s) {
+            std::vector<SceneFault> faults;
             const auto& pairs = s.ignoreLayerCollisions;
             for (size_t i = 0; i < pairs.size(); ++i) {
                 std::string where = "ignoreLayerCollisions[" + std::to_string(i) + "]";
                 if (pairs[i].size() != 2)
-                    throw SceneError("expected two layers", where);
+                    faults.push_back({where, "expected two layers; the pair is left out"});
                 for (int l : pairs[i])
                     if (!isLayer(l))
-                        throw SceneError("layer " + std::to_string(l) + " is not in 0..31", where);
+                        faults.push_back({where, "layer " + std::to_string(l) +
+                                                     " is not in 0..31; the pair is left out"});
             }
+            return faults;
         });
 }
 

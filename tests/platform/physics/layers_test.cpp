@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/scene_loader.h"
 #include "support/fixtures.h"
 
 using namespace tg;
@@ -137,12 +138,22 @@ TEST(Layers, TheEngineTakesTheProjectsFileBesideTheScenes) {
     EXPECT_TRUE(engine.physics().layers().collide(8, 9));
 }
 
-TEST(Layers, ASceneWithABadLayerPairFailsToLoad) {
+// The checker refuses the file; the game loads it without the pair and says so.
+TEST(Layers, ABadLayerPairIsAFaultTheGameLoadsPast) {
     test::GameFixture game;
-    std::string err =
-        game.engine().scenes().loadNow(Json::parse(scene(Json::array({{8, 40}}))), "cena");
-    EXPECT_NE(err.find("ignoreLayerCollisions[0]"), std::string::npos) << err;
-    EXPECT_NE(err.find("layer 40 is not in 0..31"), std::string::npos) << err;
+    BuiltScene built =
+        buildScene(game.world(), Json::parse(scene(Json::array({{8, 40}, {8, 10}}))), "cena");
+    ASSERT_TRUE(built.ok()) << built.error;
+    ASSERT_EQ(built.warnings.size(), 1u);
+    EXPECT_NE(built.warnings[0].find("ignoreLayerCollisions[0]"), std::string::npos)
+        << built.warnings[0];
+    EXPECT_NE(built.warnings[0].find("layer 40 is not in 0..31"), std::string::npos)
+        << built.warnings[0];
+    EXPECT_EQ(
+        game.engine().scenes().loadNow(Json::parse(scene(Json::array({{8, 40}, {8, 10}}))), "cena"),
+        "");
+    game.frames(1);
+    EXPECT_FALSE(game.engine().physics().layers().collide(8, 10)) << "the good pair still holds";
 }
 
 } // namespace
