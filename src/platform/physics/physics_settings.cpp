@@ -1,6 +1,8 @@
 // The layer collision matrix: the project's settings file and a scene's own settings.
 #include "platform/physics/physics_settings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/files.h"
@@ -75,7 +77,12 @@ std::string readPhysicsSettings(const std::string& path, LayerMatrix& out) {
                         pair.assign(3, 0); // reported as not a pair below
                         break;
                     }
-                    pair.push_back(l.get<int>());
+                    // Kept in an int's range, so a huge one is reported, not wrapped to a layer.
+                    pair.push_back(static_cast<int>(std::clamp<int64_t>(
+                        l.is_number_unsigned() && l.get<uint64_t>() > uint64_t(INT64_MAX)
+                            ? INT64_MAX
+                            : l.get<int64_t>(),
+                        INT32_MIN, INT32_MAX)));
                 }
             pairs.push_back(pair);
         }

@@ -96,6 +96,9 @@ TEST(Layers, TheSettingsFileIsReadOrRefusedWithItsReason) {
         {"an unknown setting", R"({"gravity": 3})", "unknown setting \"gravity\""},
         {"a layer out of range", R"({"ignoreLayerCollisions": [[8, 32]]})",
          "[0]: layer 32 is not in 0..31"},
+        // 2^32 + 8 would read as layer 8 if it wrapped.
+        {"a layer past an int", R"({"ignoreLayerCollisions": [[4294967304, 2]]})",
+         "[0]: layer 2147483647 is not in 0..31"},
         {"three layers in a pair", R"({"ignoreLayerCollisions": [[1, 2], [1, 2, 3]]})",
          "[1]: expected two layers"},
         {"a name for a layer", R"({"ignoreLayerCollisions": [["Player", 2]]})",
