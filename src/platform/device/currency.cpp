@@ -1,12 +1,14 @@
 // Currency formatting on ICU's number formatter, built once per culture.
 #include "platform/device/currency.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -68,6 +70,38 @@ std::string cultureFromLocale(const char* langEnv) {
 
 std::string cultureFromEnvironment() {
     return cultureFromLocale(std::getenv("LANG"));
+}
+
+std::string plainNumber(float value, const std::string& culture) {
+    char digits[64];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    std::string text = ec == std::errc() ? std::string(digits, end) : std::string("0");
+    std::string decimal = ".";
+    std::string minus = "-";
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(culture, status);
+    if (U_SUCCESS(status)) {
+        icu::DecimalFormatSymbols symbols(locale, status);
+        if (U_SUCCESS(status)) {
+            decimal.clear();
+            minus.clear();
+            symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)
+                .toUTF8String(decimal);
+            symbols.getConstSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol).toUTF8String(minus);
+        }
+    }
+    std::string out;
+    for (char c : text) {
+        if (c == '.')
+            out += decimal;
+        else if (c == '-')
+            out += minus;
+        else if (c == 'e')
+            out += 'E';
+        else
+            out += c;
+    }
+    return out;
 }
 
 struct CurrencyFormatter::Impl {

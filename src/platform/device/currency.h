@@ -9,6 +9,10 @@ namespace tg {
 std::string cultureFromLocale(const char* langEnv);
 std::string cultureFromEnvironment(); // reads LANG
 
+// A float as plain text: its shortest round-trip digits with the culture's decimal separator,
+// no currency and no grouping ("1500,5" in pt-BR).
+std::string plainNumber(float value, const std::string& culture);
+
 class CurrencyFormatter {
 public:
     explicit CurrencyFormatter(std::string culture); // BCP-47 like "pt-BR", "en-US"

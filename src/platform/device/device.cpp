@@ -112,4 +112,8 @@ void Device::openUrl(const std::string& url) {
         log->warn("could not start xdg-open for " + url);
 }
 
+std::string Device::formatNumber(float value) const {
+    return plainNumber(value, culture());
+}
+
 } // namespace tg

@@ -31,6 +31,8 @@ public:
     const std::string& culture() const;
     // "{0:C0}": the culture's currency with no decimals.
     std::string formatCurrency(double value) const;
+    // A float as plain text in the culture: no symbol, no grouping.
+    std::string formatNumber(float value) const;
 
     // The network and the browser lie outside the machine: tests steer these.
     // `internetReachable` is what the game reads; `refreshReachability` asks `reachability`

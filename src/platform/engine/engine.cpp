@@ -7,6 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/register.h"
 #include "platform/device/currency.h"
+#include "platform/net/web.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/register.h"
 #include "platform/render/assets.h"
@@ -43,7 +44,8 @@ void registerEngineTypes(Registry& r) {
 Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
     registry_ = std::make_unique<Registry>();
     registerEngineTypes(*registry_);
-    if (registerGameTypes) registerGameTypes(*registry_);
+    if (registerGameTypes)
+        registerGameTypes(*registry_);
 
     world_ = std::make_unique<World>(*registry_, options.seed);
     world_->log().setEcho(options.echoLog);
@@ -51,12 +53,14 @@ Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
 
     prefs_ = options.prefsInMemory
                  ? std::shared_ptr<Prefs>(Prefs::inMemory(world_->log()))
-                 : std::shared_ptr<Prefs>(Prefs::open(
-                       options.prefsPath.empty() ? defaultPrefsPath() : options.prefsPath, world_->log()));
+                 : std::shared_ptr<Prefs>(Prefs::open(options.prefsPath.empty() ? defaultPrefsPath()
+                                                                                : options.prefsPath,
+                                                      world_->log()));
     world_->setService(prefs_);
     cadence_ = std::make_unique<PrefsCadence>(*prefs_);
 
-    device_ = std::make_shared<Device>(options.culture.empty() ? cultureFromEnvironment() : options.culture);
+    device_ = std::make_shared<Device>(options.culture.empty() ? cultureFromEnvironment()
+                                                               : options.culture);
     world_->setService(device_);
     device_->log = &world_->log();
     if (options.offline) {
@@ -65,6 +69,11 @@ Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
         device_->reachability = [] { return systemHasInternetRoute(); };
         device_->refreshReachability();
     }
+
+    // Finished downloads reach their routines before the behaviours' Update.
+    web_ = std::make_shared<Web>();
+    world_->setService(web_);
+    world_->addSystem(web_.get());
 
     scenes_ = std::make_shared<SceneManager>(*world_, options.scenesDir);
     world_->setService(scenes_);
@@ -79,12 +88,14 @@ Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
     addMediaServices(options);
 }
 
-// Assets, sound, widgets and drawing: silent and headless until a window and a sound card are opened.
+// Assets, sound, widgets and drawing: silent and headless until a window and a sound card are
+// opened.
 void Engine::addMediaServices(const EngineOptions& options) {
     std::string assetsDir = options.assetsDir;
     if (assetsDir.empty() && !options.scenesDir.empty()) {
         std::filesystem::path scenes = std::filesystem::path(options.scenesDir).lexically_normal();
-        if (scenes.filename().empty()) scenes = scenes.parent_path(); // "assets/scenes/"
+        if (scenes.filename().empty())
+            scenes = scenes.parent_path(); // "assets/scenes/"
         assetsDir = scenes.parent_path().string();
     }
     // The project's layer collision matrix, beside the scenes; all layers collide without it.
@@ -114,10 +125,12 @@ void Engine::addMediaServices(const EngineOptions& options) {
 }
 
 std::string Engine::openWindow(const WindowOptions& options) {
-    if (window_) return "";
+    if (window_)
+        return "";
     std::string error;
     std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) return error;
+    if (!window)
+        return error;
     std::shared_ptr<Renderer> gl;
     try {
         gl = std::make_shared<GlRenderer>(*window);
@@ -162,7 +175,8 @@ void Engine::frame(float dt) {
 }
 
 void Engine::shutdown() {
-    if (shutDown_) return;
+    if (shutDown_)
+        return;
     shutDown_ = true;
     world_->notifyQuitting();
 }

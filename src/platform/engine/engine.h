@@ -1,4 +1,5 @@
-// Puts the engine together: registry, world, store, device, scene manager, renderer, audio and widgets.
+// Puts the engine together: registry, world, store, device, web, scene manager, renderer, audio and
+// widgets.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@ class Assets;
 class Audio;
 class Physics;
 class Renderer;
+class Web;
 class WidgetEvents;
 class Window;
 struct Clipboard;
@@ -52,6 +54,7 @@ public:
     Assets& assets() { return *assets_; }
     Audio& audio() { return *audio_; }
     Ads& ads() { return *ads_; }
+    Web& web() { return *web_; }
     // The null renderer until a window is opened.
     Renderer& renderer() { return *renderer_; }
     WidgetEvents& widgets() { return *widgets_; }
@@ -59,7 +62,8 @@ public:
 
     // Opens the game's window and draws every frame into it; returns the reason when it cannot.
     std::string openWindow(const WindowOptions& options);
-    // Plays through the sound card; returns the reason when there is none (the silent device stays).
+    // Plays through the sound card; returns the reason when there is none (the silent device
+    // stays).
     std::string openAudioDevice();
 
     void frame(float dt);
@@ -75,6 +79,7 @@ private:
     std::shared_ptr<Device> device_;
     std::shared_ptr<SceneManager> scenes_;
     std::shared_ptr<Physics> physics_;
+    std::shared_ptr<Web> web_;
     std::unique_ptr<PrefsCadence> cadence_;
     std::shared_ptr<Assets> assets_;
     std::shared_ptr<Audio> audio_;
