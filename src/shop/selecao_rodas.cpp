@@ -10,12 +10,12 @@ using namespace tg;
 
 namespace {
 
-struct Range {
+struct WheelSet {
     int first, last;
 };
 
 // Sets 0 and 8 have seven wheels, the others six.
-Range wheelSet(int k) {
+WheelSet wheelSet(int k) {
     if (k == 0)
         return {0, 6};
     if (k == 8)
@@ -58,7 +58,7 @@ void SeleçaoRodas::Update() {
     show(k, true);
     if (k > 8)
         return;
-    Range set = wheelSet(k);
+    WheelSet set = wheelSet(k);
     for (int i = set.first; i <= set.last; ++i)
         show(i, true);
     // Entry k, shown first, belongs to set 0 or 1 rather than to set k.

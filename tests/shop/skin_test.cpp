@@ -129,9 +129,10 @@ TEST_F(SkinTest, AFailedDownloadKeepsTheSkinAndSaysWhyOnce) {
     game.loadScene(skinScene());
     game.frames(1);
     // A good skin first, so "kept" means the downloaded one.
+    size_t before = web().finishedCount();
     type(server.url("/skin.png"));
     apply();
-    web().waitForFinished(web().finishedCount() + 1);
+    web().waitForFinished(before + 1);
     pumpUntil([&] { return samePicture(skinOn("Truck"), checker); });
     std::shared_ptr<Texture> good = skinOn("Truck");
     ASSERT_TRUE(samePicture(good, checker));
@@ -199,9 +200,10 @@ TEST_F(SkinTest, WithoutATruckRecordTheSkinIsAppliedButNotSaved) {
     server.route("/skin.png", {200, checker});
     game.loadScene(skinScene(false));
     game.frames(1);
+    size_t before = web().finishedCount();
     type(server.url("/skin.png"));
     apply();
-    web().waitForFinished(web().finishedCount() + 1);
+    web().waitForFinished(before + 1);
     pumpUntil([&] { return samePicture(skinOn("Truck"), checker); });
     EXPECT_TRUE(samePicture(skinOn("Truck"), checker));
     EXPECT_FALSE(game.prefs().hasKey("SkinScania"));
@@ -212,9 +214,10 @@ TEST_F(SkinTest, TheUnsavedSkinOnlyDownloadsWhatWasTyped) {
     game.prefs().setString("SkinScania", "");
     game.loadScene(skinScene());
     game.frames(1);
+    size_t before = web().finishedCount();
     type(server.url("/skin.png"));
     object("Bau")->getComponent<sistemaskin>()->skin();
-    web().waitForFinished(web().finishedCount() + 1);
+    web().waitForFinished(before + 1);
     pumpUntil([&] { return samePicture(skinOn("Bau"), grass); });
     EXPECT_TRUE(samePicture(skinOn("Bau"), grass));
     EXPECT_EQ(game.prefs().getString("SkinScania"), "");

@@ -30,8 +30,12 @@ struct Web::Impl {
     CURLM* multi = nullptr;
     std::thread worker;
 
+    void start();
     void run();
-    void wake() { curl_multi_wakeup(multi); }
+    void wake() {
+        if (multi)
+            curl_multi_wakeup(multi);
+    }
 };
 
 namespace {
@@ -173,13 +177,20 @@ void Web::Impl::run() {
     }
 }
 
-Web::Web() : impl_(std::make_shared<Impl>()) {
+Web::Web() : impl_(std::make_shared<Impl>()) {}
+
+// The worker and libcurl start with the first download: most runs never fetch anything.
+void Web::Impl::start() {
+    if (worker.joinable())
+        return;
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    impl_->multi = curl_multi_init();
-    impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+    multi = curl_multi_init();
+    worker = std::thread([this] { run(); });
 }
 
 Web::~Web() {
+    if (!impl_->worker.joinable())
+        return;
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
@@ -199,6 +210,7 @@ Web::Download Web::get(const std::string& url) {
         job->delivered = true;
         return Download(job, impl_);
     }
+    impl_->start();
     {
         std::lock_guard lock(impl_->mutex);
         impl_->incoming.push_back(job);

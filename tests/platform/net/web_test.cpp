@@ -121,10 +121,11 @@ TEST_F(WebTest, ADownloadThatOutlivesItsObjectIsNeverDelivered) {
     server.release("/slow");
 
     // A later download finishes; the abandoned one is dropped on the worker's way.
+    size_t before = web().finishedCount();
     Fetcher* stays = fetcher("stays");
     auto staysGot = stays->got;
     stays->startRoutine(stays->Fetch(server.url("/quick")));
-    web().waitForFinished(web().finishedCount() + 1);
+    web().waitForFinished(before + 1);
     pumpUntil([&] { return !staysGot->empty(); });
     game.frames(3);
     ASSERT_EQ(staysGot->size(), 1u);
