@@ -57,7 +57,7 @@ void Instantiate::registerType(Registry& r) {
     r.behaviour<Instantiate>("Instantiate")
         .field("Veiculos", &Instantiate::Veiculos)
         .field("Escolhido", &Instantiate::Escolhido)
-        .field("TempoEntreSave", &Instantiate::TempoEntreSave)
+        .field("TempoEntreSave", &Instantiate::TempoEntreSave, tg::Range{1, 3600})
         .operation("Escolher", &Instantiate::Escolher)
         .operation("Carregar", &Instantiate::Carregar)
         .operation("Save", &Instantiate::Save);
