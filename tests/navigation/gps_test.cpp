@@ -195,41 +195,72 @@ TEST_F(GpsTest, ArrivalCountsOnlyOnceOnePointIsLeft) {
     EXPECT_FALSE(gps->gpsAtivado());
 }
 
+// A, B, C along x: when the nearest point is where the route starts, the check drops it if B is
+// nearer the icon than A is, whether A lies behind or ahead; it never plans again from A.
 TEST_F(GpsTest, ThePassedPointIsDroppedEvenWhileItIsStillTheNearest) {
-    // A, B, C; the player just past A heading on: A is nearest but behind, B is nearer than A is to
-    // B.
-    load(gpsScene(straightRoad()));
-    place("destino", {20, 0, 0});
-    switchOn();
-    place("player", {1, 0, 0});
-    object("player")->transform().setEulerAngles({0, 90, 0});
-    frames(kFramesToCheck);
-    EXPECT_EQ(gps->FindNearestPoint({1, 0, 0}), &gps->pontos()[0]);
-    EXPECT_EQ(rota(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(line().positions(), at({1, 2}));
-    frames(1); // the player line follows from the next frame on
-    EXPECT_EQ(line2().getPosition(1), gps->pontos()[1].posicao);
-    frames(3 * kFramesToCheck); // A stays behind: no new plan, nothing more to drop
-    EXPECT_EQ(rota(), (std::vector<int>{1, 2}));
+    struct Case {
+        const char* why;
+        Vec3 player;
+        Vec3 facing;
+        bool stays; // later checks leave the route alone
+    };
+    const Case cases[] = {
+        {"just past A heading on: A behind", {1, 0, 0}, {1, 0, 0}, true},
+        {"beside the road facing A: A ahead",
+         {4.5f, 0, -8},
+         Vec3(0, 0, 0) - Vec3(4.5f, 0, -8),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        load(gpsScene(straightRoad()));
+        place("destino", {20, 0, 0});
+        switchOn();
+        ASSERT_EQ(rota(), (std::vector<int>{0, 1, 2}));
+        place("player", c.player);
+        object("player")->transform().setRotation(lookRotation(glm::normalize(c.facing)));
+        frames(kFramesToCheck);
+        EXPECT_EQ(gps->FindNearestPoint(c.player), &gps->pontos()[0]);
+        EXPECT_EQ(rota(), (std::vector<int>{1, 2}));
+        EXPECT_EQ(line().positions(), at({1, 2}));
+        frames(1); // the player line follows from the next frame on
+        EXPECT_EQ(line2().getPosition(1), gps->pontos()[1].posicao);
+        if (!c.stays)
+            continue;
+        frames(3 * kFramesToCheck); // A stays behind: no new plan, nothing more to drop
+        EXPECT_EQ(rota(), (std::vector<int>{1, 2}));
+    }
 }
 
 TEST_F(GpsTest, OnePointIsDroppedPerCheckEveryTenthOfASecond) {
-    // A, B, C, D with the player beside C and D: every check could drop; each drops one.
-    load(gpsScene({{{0, 0, 0}, {1}}, {{10, 0, 0}, {2}}, {{11, 0, 0}, {3}}, {{12, 0, 0}, {}}}));
-    place("destino", {12, 0, 30});
-    switchOn();
-    ASSERT_EQ(rota(), (std::vector<int>{0, 1, 2, 3}));
-    place("player", {11.5f, 0, 0});
-    const std::vector<int> expected[] = {{1, 2, 3}, {2, 3}, {3}};
-    for (const auto& after : expected) {
-        size_t before = gps->rota().size();
-        frames(kFramesToCheck - 1);
-        EXPECT_EQ(gps->rota().size(), before) << "no check before 0.1 s";
-        frames(1);
-        EXPECT_EQ(rota(), after);
+    struct Case {
+        const char* why;
+        float step;
+        int framesToCheck;
+    };
+    const Case cases[] = {
+        {"1/32 s frames pass 0.1 s on the 4th", 1.0f / 32, 4},
+        {"1/60 s frames reach exactly 0.1 s on the 6th", 1.0f / 60, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // A, B, C, D with the player beside C and D: every check could drop; each drops one.
+        load(gpsScene({{{0, 0, 0}, {1}}, {{10, 0, 0}, {2}}, {{11, 0, 0}, {3}}, {{12, 0, 0}, {}}}));
+        place("destino", {12, 0, 30});
+        switchOn();
+        ASSERT_EQ(rota(), (std::vector<int>{0, 1, 2, 3}));
+        place("player", {11.5f, 0, 0});
+        const std::vector<int> expected[] = {{1, 2, 3}, {2, 3}, {3}};
+        for (const auto& after : expected) {
+            size_t before = gps->rota().size();
+            game.frames(c.framesToCheck - 1, c.step);
+            EXPECT_EQ(gps->rota().size(), before) << "no check before 0.1 s";
+            game.frames(1, c.step);
+            EXPECT_EQ(rota(), after);
+        }
+        EXPECT_EQ(line().positions(), at({3}));
+        EXPECT_TRUE(gps->gpsAtivado()); // 30 from the destination
     }
-    EXPECT_EQ(line().positions(), at({3}));
-    EXPECT_TRUE(gps->gpsAtivado()); // 30 from the destination
 }
 
 TEST_F(GpsTest, ANewPlanOnlyWhenTheNearestPointIsStrictlyWithin60Degrees) {

@@ -74,6 +74,62 @@ TEST_F(MoneyTest, StoredValuesAreLoadedNotOverwritten) {
     EXPECT_EQ(shown(), "R$" + kNbsp + "12.345");
 }
 
+TEST_F(MoneyTest, EveryStoredKeyLandsInItsOwnField) {
+    struct Key {
+        const char* key;
+        float* f; // the field a float key loads into
+        int* i;   // or an int key's
+    };
+    const Key keys[] = {
+        {"Suspension", &DataGame::SuspensionRear, nullptr},
+        {"roda7", nullptr, &DataGame::RodasIndex},
+        {"SomObject", nullptr, &DataGame::IndexCaixas},
+        {"Dinheiro", &DataGame::Result, nullptr},
+        {"Carro1", &DataGame::Carro1Float, nullptr},
+        {"Carro2", &DataGame::Carro2Float, nullptr},
+        {"Carro3", &DataGame::Carro3Float, nullptr},
+        {"Carro4", &DataGame::Carro4Float, nullptr},
+        {"Carro5", &DataGame::Carro5Float, nullptr},
+        {"Carro6", &DataGame::Carro6Float, nullptr},
+        {"Carro7", &DataGame::Carro7Float, nullptr},
+        {"Carro8", &DataGame::Carro8Float, nullptr},
+        {"Carro9", &DataGame::Carro9Float, nullptr},
+        {"Carro10", &DataGame::Carro10Float, nullptr},
+        {"Carro11", &DataGame::Carro11Float, nullptr},
+        {"Carro12", &DataGame::Carro12Float, nullptr},
+        {"Carro13", &DataGame::Carro13Float, nullptr},
+        {"Carro14", &DataGame::Carro14Float, nullptr},
+        {"Carro15", &DataGame::Carro15Float, nullptr},
+        {"SuspFixa", &DataGame::FixaFloat, nullptr},
+        {"SuspMedia", &DataGame::MediaFloat, nullptr},
+        {"SuspBaixa", &DataGame::BaixaFloat, nullptr},
+        {"SuspOriginal", &DataGame::OriginalFloat, nullptr},
+        {"UsarFixa", &DataGame::UsarFixaFloat, nullptr},
+        {"UsarMedia", &DataGame::UsarMediaFloat, nullptr},
+        {"UsarBaixa", &DataGame::UsarBaixaFloat, nullptr},
+        {"UsarOriginal", &DataGame::UsarOriginalFloat, nullptr},
+    };
+    // A value of its own for each key: 101, 102, ...
+    const auto valueOf = [](size_t n) { return static_cast<int>(101 + n); };
+    for (size_t n = 0; n < std::size(keys); ++n) {
+        if (keys[n].i)
+            game.prefs().setInt(keys[n].key, valueOf(n));
+        else
+            game.prefs().setFloat(keys[n].key, static_cast<float>(valueOf(n)));
+    }
+    game.loadScene(holderAndDisplay());
+    game.frames(1);
+    for (size_t n = 0; n < std::size(keys); ++n) {
+        SCOPED_TRACE(keys[n].key);
+        if (keys[n].i)
+            EXPECT_EQ(*keys[n].i, valueOf(n));
+        else
+            EXPECT_EQ(*keys[n].f, static_cast<float>(valueOf(n)));
+    }
+    EXPECT_EQ(DataGame::SuspensionFront, DataGame::SuspensionRear) << "one key for both";
+    EXPECT_EQ(game.prefs().entries().size(), std::size(keys)) << "every key the game keeps";
+}
+
 TEST_F(MoneyTest, TheLoadComesBeforeTheFirstWriteWhateverTheSceneOrder) {
     game.prefs().setFloat("Dinheiro", 500.0f);
     // The display comes first in the file, the holder after it.
@@ -92,6 +148,7 @@ TEST_F(MoneyTest, MoneyOperationsAndKeys) {
         std::vector<std::string> operations;
         std::vector<std::string> keysInOneFrame;
         float expected;
+        int held = 1; // frames the keys stay down
     };
     const Case cases[] = {
         {"the advert reward is thirty", 0, {"ANUNCIO50"}, {}, 30},
@@ -101,6 +158,7 @@ TEST_F(MoneyTest, MoneyOperationsAndKeys) {
                              "VIAGEM6200", "VIAGEM7800", "VIAGEM11000", "VIAGEM10500"}, {}, 81000},
         {"Christmas", 1, {"RECOMPENSANATAL"}, {}, 20001},
         {"e and t in one frame", 0, {}, {"e", "t"}, 9990},
+        {"t held over three frames takes 10 once", 100, {}, {"t"}, 90, 3},
     };
     game.loadScene(holderAndDisplay());
     game.frames(1);
@@ -110,10 +168,16 @@ TEST_F(MoneyTest, MoneyOperationsAndKeys) {
         SCOPED_TRACE(c.why);
         DataGame::Result = c.start;
         for (const auto& op : c.operations) type->operation(op)->call(*display->getComponent<Dinheiro>(), {});
+        const float before = DataGame::Result;
         for (const auto& k : c.keysInOneFrame) game.world().input().pressKey(k);
         game.frames(1);
+        // The display stores before it reads the keys: their change lands a frame later.
+        EXPECT_EQ(game.prefs().getFloat("Dinheiro"), c.keysInOneFrame.empty() ? c.expected : before);
+        game.frames(c.held - 1);
         for (const auto& k : c.keysInOneFrame) game.world().input().releaseKey(k);
+        game.frames(1);
         EXPECT_EQ(DataGame::Result, c.expected);
+        EXPECT_EQ(game.prefs().getFloat("Dinheiro"), c.expected);
     }
 }
 

@@ -1,12 +1,29 @@
 // Frame order, switching on and off, destroying, handles, cloning and searches.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "support/probes.h"
 
 using namespace tg;
 using test::Journal;
 
 namespace {
+
+// Runs a test's action once, from the frame call it was given to.
+class Hook : public Behaviour {
+public:
+    std::function<void()> fixedUpdate, update;
+    void FixedUpdate() override { once(fixedUpdate); }
+    void Update() override { once(update); }
+
+private:
+    static void once(std::function<void()>& f) {
+        if (auto run = std::exchange(f, nullptr))
+            run();
+    }
+};
 
 TEST(LifecycleTest, FrameCallsRunInTheDocumentedOrder) {
     test::ProbeWorld pw;
@@ -16,8 +33,8 @@ TEST(LifecycleTest, FrameCallsRunInTheDocumentedOrder) {
     pw.journal.clear();
     // 0.03 s covers one fixed step of 0.02 s.
     pw.frames(1, 0.03f);
-    EXPECT_EQ(pw.journal, (Journal{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
-                                   "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(pw.journal, (Journal{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                   "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST(LifecycleTest, FixedStepsFollowTheGameClock) {
@@ -30,6 +47,30 @@ TEST(LifecycleTest, FixedStepsFollowTheGameClock) {
     pw.frames(60);
     EXPECT_TRUE(pw.only("FixedUpdate").empty());
     EXPECT_EQ(pw.only("Update").size(), 120u); // Update and LateUpdate go on
+}
+
+TEST(LifecycleTest, AnObjectMadeDuringAFrameStartsBeforeItsFirstFrameCall) {
+    struct Case {
+        const char* during;
+        std::function<void()> Hook::*call;
+    };
+    const Case cases[] = {
+        {"another's FixedUpdate, with a second fixed step to come", &Hook::fixedUpdate},
+        {"another's Update, with LateUpdate to come", &Hook::update},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.during);
+        test::ProbeWorld pw;
+        Hook* hook = pw.make("hook")->addComponent<Hook>();
+        hook->*c.call = [&pw] { pw.probe("n"); };
+        pw.frames(3, 0.05f); // two fixed steps a frame
+        Journal n;
+        for (const std::string& e : pw.journal)
+            if (e.starts_with("n."))
+                n.push_back(e);
+        ASSERT_GE(n.size(), 4u);
+        EXPECT_EQ(Journal(n.begin(), n.begin() + 3), (Journal{"n.Awake", "n.OnEnable", "n.Start"}));
+    }
 }
 
 TEST(LifecycleTest, SwitchedOffObjectsStartWhenFirstSwitchedOn) {
@@ -52,7 +93,8 @@ TEST(LifecycleTest, SwitchedOffObjectsStartWhenFirstSwitchedOn) {
     pw.frames(2);
     parent->setActive(true);
     pw.frames(1);
-    EXPECT_EQ(pw.journal, (Journal{"child.OnDisable", "child.OnEnable", "child.Update", "child.LateUpdate"}))
+    EXPECT_EQ(pw.journal,
+              (Journal{"child.OnDisable", "child.OnEnable", "child.Update", "child.LateUpdate"}))
         << "Awake and Start run once";
 }
 
@@ -116,7 +158,8 @@ TEST(LifecycleTest, FindByTagReturnsLiveObjectsOldestFirst) {
     GameObject* b = pw.make("b");
     GameObject* c = pw.make("c");
     GameObject* d = pw.make("d");
-    for (GameObject* g : {a, b, c, d}) g->tag = "AI";
+    for (GameObject* g : {a, b, c, d})
+        g->tag = "AI";
     c->setActive(false);
     pw.world->destroy(d);
     EXPECT_EQ(pw.world->findGameObjectsWithTag("AI"), (std::vector<GameObject*>{a, b}));
@@ -169,7 +212,8 @@ TEST(LifecycleTest, CloneRemapsReferencesInsideTheTreeAndKeepsOthers) {
     EXPECT_EQ(clone->tag, "AI");
     EXPECT_EQ(clone->name, "car(Clone)");
     EXPECT_FLOAT_EQ(clone->transform().position().y, 2);
-    EXPECT_EQ(pw.journal, (Journal{"car(Clone).Awake", "car(Clone).OnEnable", "wheel.Awake", "wheel.OnEnable"}));
+    EXPECT_EQ(pw.journal, (Journal{"car(Clone).Awake", "car(Clone).OnEnable", "wheel.Awake",
+                                   "wheel.OnEnable"}));
 }
 
 TEST(LifecycleTest, PersistentObjectsSurviveASceneUnload) {

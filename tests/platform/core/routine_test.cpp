@@ -24,6 +24,10 @@ public:
         co_await Wait(1);
         mark("three");
     }
+    Routine Note(double seconds, test::Journal* journal) {
+        co_await Wait(seconds);
+        journal->push_back("w.resumed");
+    }
     Routine Gated() {
         co_await Until(gate);
         mark("open");
@@ -37,7 +41,8 @@ public:
 
     void mark(const std::string& what) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%s@%lld", what.c_str(), static_cast<long long>(time().frameCount));
+        std::snprintf(buf, sizeof buf, "%s@%lld", what.c_str(),
+                      static_cast<long long>(time().frameCount));
         marks.push_back(buf);
     }
 };
@@ -61,12 +66,36 @@ TEST_F(RoutineTest, WaitCountsGameSecondsAndRunsUpToTheFirstWaitAtOnce) {
     EXPECT_EQ(w->marks, (Marks{"a begin@0", "a end@180"}));
 }
 
+TEST_F(RoutineTest, AWaitResumesAtTheFirstFrameAtLeastItsTimeOn) {
+    struct Case {
+        const char* why;
+        double seconds;
+        float step;
+        int frame; // where it resumes, begun before frame 0
+    };
+    const Case cases[] = {
+        {"frame 16 of 1/32 s is at exactly 0.5 s: the 17th frame", 0.5, 1.0f / 32, 16},
+        {"a little more waits a frame more", 0.51, 1.0f / 32, 17},
+        {"1/60 s frames do not add up to 0.5 s exactly", 0.5, 1.0f / 60, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::ProbeWorld world;
+        world.registry.behaviour<Waiter>("Waiter");
+        Waiter* waiter = world.make("w")->addComponent<Waiter>();
+        waiter->startRoutine(waiter->Pause("a", c.seconds));
+        world.frames(40, c.step);
+        EXPECT_EQ(waiter->marks, (Marks{"a begin@0", "a end@" + std::to_string(c.frame)}));
+    }
+}
+
 TEST_F(RoutineTest, ZeroOrNegativeWaitsResumeAtTheNextFrame) {
     pw.frames(2);
     w->startRoutine(w->Pause("zero", 0));
     w->startRoutine(w->Pause("negative", -1));
     pw.frames(2);
-    EXPECT_EQ(w->marks, (Marks{"zero begin@2", "negative begin@2", "zero end@3", "negative end@3"}));
+    EXPECT_EQ(w->marks,
+              (Marks{"zero begin@2", "negative begin@2", "zero end@3", "negative end@3"}));
 }
 
 TEST_F(RoutineTest, RunsOfOneRoutineOverlapWithoutCancellingEachOther) {
@@ -74,7 +103,8 @@ TEST_F(RoutineTest, RunsOfOneRoutineOverlapWithoutCancellingEachOther) {
     pw.frames(30);
     w->startRoutine(w->Pause("second", 1));
     pw.frames(120);
-    EXPECT_EQ(w->marks, (Marks{"first begin@0", "second begin@30", "first end@60", "second end@90"}));
+    EXPECT_EQ(w->marks,
+              (Marks{"first begin@0", "second begin@30", "first end@60", "second end@90"}));
 }
 
 TEST_F(RoutineTest, NextFrameThenWait) {
@@ -160,6 +190,62 @@ TEST_F(RoutineTest, DelayedAndRepeatingCallsByOperationName) {
     p->cancelInvoke("Tick");
     pw.frames(120);
     EXPECT_EQ(p->counter, 4);
+}
+
+TEST_F(RoutineTest, CallsByNameKeepTheirRhythmAndPassOverSwitchedOffObjects) {
+    struct Case {
+        const char* why;
+        std::function<void(test::ProbeWorld&, test::Probe&)> run;
+        int calls;
+    };
+    const Case cases[] = {
+        {"every 0.25 s at 0.1 s frames for 10 s: due times stay on the quarters (from the call's "
+         "frame on, 33)",
+         [](test::ProbeWorld& w, test::Probe& p) {
+             p.invokeRepeating("Tick", 0.25, 0.25);
+             w.frames(100, 0.1f);
+         },
+         39},
+        {"a delayed call whose object is off when it falls due never runs",
+         [](test::ProbeWorld& w, test::Probe& p) {
+             p.invoke("Tick", 1);
+             w.frames(30);
+             p.gameObject()->setActive(false);
+             w.frames(60); // past its time
+             p.gameObject()->setActive(true);
+             w.frames(120);
+         },
+         0},
+        {"a repeating call passes over the calls due while off, then keeps its rhythm",
+         [](test::ProbeWorld& w, test::Probe& p) {
+             p.invokeRepeating("Tick", 1, 1);
+             w.frames(90); // called at 1
+             p.gameObject()->setActive(false);
+             w.frames(60); // 2 passes
+             p.gameObject()->setActive(true);
+             w.frames(31); // called at 3, up to frame 210 at 3.5
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::ProbeWorld world;
+        test::Probe* p = world.probe("p");
+        c.run(world, *p);
+        EXPECT_EQ(p->counter, c.calls);
+    }
+}
+
+// The fixed step, Update, then the calls by name, then the routines, then LateUpdate.
+TEST_F(RoutineTest, ADelayedCallRunsBeforeARoutineDueInTheSameFrame) {
+    test::Probe* p = pw.probe("p");
+    w->startRoutine(w->Note(0.5, &pw.journal));
+    p->invoke("Tick", 0.5);
+    pw.frames(16, 1.0f / 32);
+    pw.journal.clear();
+    pw.frames(1, 1.0f / 32); // frame 16, at 0.5 s
+    EXPECT_EQ(pw.journal,
+              (test::Journal{"p.FixedUpdate", "p.Update", "p.Tick", "w.resumed", "p.LateUpdate"}));
 }
 
 TEST_F(RoutineTest, RepeatingCallsEndWithTheirObjectAndUnknownNamesAreLogged) {

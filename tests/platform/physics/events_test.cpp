@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -41,6 +42,16 @@ class Slider : public Behaviour {
 public:
     float speed = 0;
     void Update() override { transform().translate({0, 0, speed * time().deltaTime}); }
+};
+
+// Runs an action once, from its object's next Update.
+class InUpdate : public Behaviour {
+public:
+    std::function<void(GameObject&)> action;
+    void Update() override {
+        if (auto run = std::exchange(action, nullptr))
+            run(*gameObject());
+    }
 };
 
 struct PhysicsEvents : ::testing::Test {
@@ -127,6 +138,17 @@ TEST_F(PhysicsEvents, AColliderThatGoesAwayInsideLeaves) {
         {"collider disabled",
          [](GameObject* g) { g->getComponent<Collider>()->setEnabled(false); }},
         {"object switched off", [](GameObject* g) { g->setActive(false); }},
+        // Freed at the end of that frame, before the next fixed step looks for the pair.
+        {"collider destroyed from an Update",
+         [](GameObject* g) {
+             g->addComponent<InUpdate>()->action = [](GameObject& o) {
+                 o.world().destroy(o.getComponent<Collider>());
+             };
+         }},
+        {"object destroyed from an Update",
+         [](GameObject* g) {
+             g->addComponent<InUpdate>()->action = [](GameObject& o) { o.world().destroy(&o); };
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
