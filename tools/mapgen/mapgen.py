@@ -267,7 +267,7 @@ DESTINATIONS = [
 
 def player(scene, start, yaw):
     scene.obj("data", "DataGame", tag="DATA", components=[{"type": "DataGame"}])
-    scene.obj("truck", "Caminhao", tag="Player", position=start, rotation=[0, yaw, 0], components=[
+    scene.obj("truck", "Caminhao", tag="Player", layer=PLAYER_LAYER, position=start, rotation=[0, yaw, 0], components=[
         {"type": "MeshRenderer", "mesh": "Caminhao", "materials": ["Pintura", "Chassi", "Vidro", "Pneu", "Bau"]},
         {"type": "BoxCollider", "center": [0, 2.0, 0.3], "size": [2.5, 2.6, 8.6]},
         {"type": "VehicleController", "wheels": TRUCK_WHEELS},
@@ -453,6 +453,177 @@ def navigation(scene, net):
         {"type": "BillBoardIcones", "icones": [ref(i) for i in icons], "cameraMinimapa": ref("camera.minimapa")}])
 
 
+# ---- traffic ---------------------------------------------------------------------------
+
+TRAFFIC_LAYER_BOX = 10  # red lights' lane boxes: rays see them, the player's truck drives through
+PLAYER_LAYER = 8
+
+PAINTS = [
+    ("Pintura", None),
+    ("PinturaAzul", None),
+    ("PinturaAmarela", {"name": "PinturaAmarela", "color": "#e0b020", "floats": {"_Metallic": 0.3, "_Glossiness": 0.6}}),
+    ("PinturaBranca", {"name": "PinturaBranca", "color": "#e8e8e4", "floats": {"_Metallic": 0.2, "_Glossiness": 0.7}}),
+    ("PinturaVerde", {"name": "PinturaVerde", "color": "#2e7d3a", "floats": {"_Metallic": 0.3, "_Glossiness": 0.6}}),
+]
+
+
+def paint(k):
+    name, inline = PAINTS[k % len(PAINTS)]
+    return inline or name
+
+
+def traffic_template(scene, id, mesh, paint_material, max_velocity, size, sensor_z, bus=False):
+    """A traffic vehicle: kinematic body, running sound, the horn at its front sensor."""
+    scene.obj(id, id, tag="AI", template=True, components=[
+        {"type": "MeshRenderer", "mesh": mesh, "materials": [paint_material, "Chassi", "Vidro", "Pneu"]},
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "center": [0, size[1] / 2, 0], "size": size},
+        {"type": "AudioSource", "clip": "motor", "loop": True, "playOnAwake": True, "volume": 0.4},
+        {"type": "AIVehicle", "maxVelocity": max_velocity, "distanceToDestroy": 400,
+         "sensorStartPosition": ref(id + ".sensor", "Transform"), "wheels": []}])
+    scene.obj(id + ".sensor", "Sensor", parent=id, position=[0, size[1] / 2, sensor_z], template=True,
+              components=[{"type": "AudioSource", "clip": "buzina"}])
+    if bus:
+        # Toll barriers open for buses: a small body inside, behind the sensor, wears the tag.
+        scene.obj(id + ".onibus", "Onibus", tag="AIBus", parent=id, position=[0, size[1] / 2, -size[2] / 4],
+                  template=True, components=[{"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": True}])
+
+
+class Lanes:
+    """Right-hand lanes of the town's streets and their waypoints."""
+
+    def __init__(self, net, names):
+        self.net = net
+        self.names = names  # the crossings traffic drives between
+        self.lanes = {}  # (a, b) -> [waypoint ids], first to last
+
+    def build(self, scene):
+        scene.obj("trafego.pontos", "PontosTrafego")
+        for a, b, _ in self.net.roads:
+            if a in self.names and b in self.names:
+                for u, v in ((a, b), (b, a)):
+                    self.lane(scene, u, v)
+        for (a, b), ids in self.lanes.items():
+            for u, v in zip(ids, ids[1:]):
+                self.link(scene, u, [v])
+            # At the crossing: every way on but back, or back at a dead end.
+            on = [self.lanes[(b, c)][0] for c, _ in self.net.links(b) if (b, c) in self.lanes and c != a]
+            self.link(scene, ids[-1], on or [self.lanes[(b, a)][0]])
+
+    def lane(self, scene, a, b):
+        pa, pb = self.net.nodes[a], self.net.nodes[b]
+        d = unit(sub(pb, pa))
+        side = scale(right_of(d), LANE_OFFSET)
+        ids = []
+        for k, p in enumerate(along(pa, pb, WAYPOINT_STEP, STOP_BACK, STOP_BACK)):
+            id = f"wp.{a}.{b}.{k}"
+            scene.obj(id, "Waypoint", parent="trafego.pontos", position=add(add(p, side), [0, 1.5, 0]),
+                      rotation=[0, heading(d), 0])
+            ids.append(id)
+        self.lanes[(a, b)] = ids
+
+    def link(self, scene, id, nexts):
+        o = next(o for o in scene.objects if o["id"] == id)
+        o["components"] = [{"type": "BoxCollider", "size": [6, 3, 6], "isTrigger": True},
+                           {"type": "AIWaypoint", "nextWaypoint": [ref(n, "Transform") for n in nexts]}]
+
+    def spawn_points(self, scene, every):
+        """A spawn point in the middle of every `every`-th lane, heading for that lane's end."""
+        for k, ((a, b), ids) in enumerate(sorted(self.lanes.items())):
+            if k % every:
+                continue
+            pa, pb = self.net.nodes[a], self.net.nodes[b]
+            d = unit(sub(pb, pa))
+            p = add(add(scale(add(pa, pb), 0.5), scale(right_of(d), LANE_OFFSET)), [0, 1.5, 0])
+            scene.obj(f"spawn.{a}.{b}", "PontoSpawn", parent="trafego", position=p, rotation=[0, heading(d), 0],
+                      components=[{"type": "BoxCollider", "size": [4, 3, 9], "isTrigger": True},
+                                  {"type": "AIInstantiate", "nextWaypoint": ref(ids[-1], "Transform")}])
+
+
+def light_group(scene, net, crossing, lanes):
+    """One green at a time over the crossing's approaches; a red one's box stops traffic."""
+    c = net.nodes[crossing]
+    gid = f"semaforos.{crossing}"
+    approaches = [(a, b) for (a, b) in lanes.lanes if b == crossing]
+    scene.obj(gid, "Semaforos", position=c, components=[{"type": "TrafficLights", "time": 10, "trafficLights": [
+        {"collider": ref(f"{gid}.barra{k}", "BoxCollider"), "green": ref(f"{gid}.verde{k}"),
+         "red": ref(f"{gid}.vermelho{k}")} for k in range(len(approaches))]}])
+    for k, (a, b) in enumerate(approaches):
+        d = unit(sub(net.nodes[b], net.nodes[a]))
+        side = right_of(d)
+        stop = add(scale(d, -(STOP_BACK - 2.5)), scale(side, LANE_OFFSET))  # from the crossing's centre
+        yaw = heading(d)
+        scene.obj(f"{gid}.barra{k}", "Barreira", parent=gid, layer=TRAFFIC_LAYER_BOX,
+                  position=add(stop, [0, 1, 0]), rotation=[0, yaw, 0],
+                  components=[{"type": "BoxCollider", "size": [3.4, 2, 0.4]}])
+        # The player driving in on red closes the group's pay window.
+        scene.obj(f"{gid}.zona{k}", "ZonaSinal", parent=gid, position=add(add(stop, scale(d, -3)), [0, 1.5, 0]),
+                  rotation=[0, yaw, 0],
+                  components=[{"type": "BoxCollider", "size": [3.4, 3, 2], "isTrigger": True}, {"type": "Multa"}])
+        head = add(add(stop, scale(side, ROAD_WIDTH / 2 - LANE_OFFSET + 1.0)), [0, 0, 0])
+        scene.obj(f"{gid}.poste{k}", "Poste", parent=gid, position=add(head, [0, 2.4, 0]), scale=[0.18, 2.4, 0.18],
+                  components=[{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["Chassi"]}])
+        # Facing the drivers who come this way.
+        scene.obj(f"{gid}.cabeca{k}", "Semaforo", parent=gid, position=add(head, [0, 5.4, 0]),
+                  rotation=[0, (yaw + 180) % 360, 0], scale=[1.8, 1.8, 1.8],
+                  components=[{"type": "MeshRenderer", "mesh": "Semaforo", "materials": ["Chassi"] * 4}])
+        for lamp, y, mat in (("vermelho", 0.35, "LuzVermelha"), ("verde", -0.35, "LuzVerde")):
+            scene.obj(f"{gid}.{lamp}{k}", lamp.capitalize(), parent=f"{gid}.cabeca{k}", position=[0, y, -0.2],
+                      rotation=[90, 0, 0], scale=[0.27, 0.02, 0.27],
+                      components=[{"type": "MeshRenderer", "mesh": "Cylinder", "materials": [mat],
+                                   "castShadows": False}])
+
+
+def standalone_light(scene, position, yaw):
+    """A light on its own timer; closed, it counts as traffic."""
+    scene.obj("semaforo.avulso", "SemaforoAvulso", tag="Semaforo", position=position, rotation=[0, yaw, 0],
+              components=[{"type": "Semaforos", "Aberto": True, "TempoInicial": 3, "TempoAberto": 12,
+                           "TempoFechado": 8, "Verde": ref("semaforo.avulso.verde", "Light"),
+                           "Vermelho": ref("semaforo.avulso.vermelho", "Light")}])
+    scene.obj("semaforo.avulso.poste", "Poste", parent="semaforo.avulso", position=[0, 2.4, 0],
+              scale=[0.18, 2.4, 0.18], components=[{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["Chassi"]}])
+    scene.obj("semaforo.avulso.cabeca", "Semaforo", parent="semaforo.avulso", position=[0, 5.4, 0],
+              rotation=[0, 180, 0], scale=[1.8, 1.8, 1.8],
+              components=[{"type": "MeshRenderer", "mesh": "Semaforo", "materials": ["Chassi"] * 4}])
+    for lamp, y, color in (("vermelho", 0.35, [1, 0.1, 0.05]), ("verde", -0.35, [0.1, 1, 0.2])):
+        scene.obj(f"semaforo.avulso.{lamp}", lamp.capitalize(), parent="semaforo.avulso.cabeca",
+                  position=[0, y, -0.6], components=[
+                      {"type": "Light", "lightType": "Point", "color": color, "intensity": 2, "range": 6}])
+
+
+def traffic(scene, net, rng):
+    town = {n for n in net.nodes if n.startswith("c")}
+    lanes = Lanes(net, town)
+    lanes.build(scene)
+    scene.obj("trafego", "Trafego", components=[{"type": "AIController", "vehiclesToInstantiate": [
+        {"vehicleTemplate": ref("modelo.carro1"), "chanceInstantiate": 4},
+        {"vehicleTemplate": ref("modelo.carro2"), "chanceInstantiate": 3},
+        {"vehicleTemplate": ref("modelo.carro3"), "chanceInstantiate": 3},
+        {"vehicleTemplate": ref("modelo.onibus"), "chanceInstantiate": 1}],
+        "minDistanceToInstantiate": 60, "distanceToDestroy": 450, "timeToIntantiate": 6, "timeToCheck": 3,
+        "canInstantiate": True, "maxVehicles": 24}])
+    lanes.spawn_points(scene, 4)
+    picks = rng.sample(range(len(PAINTS)), 3)
+    for k, pick in enumerate(picks):
+        traffic_template(scene, f"modelo.carro{k + 1}", "Carro", paint(pick), 40 + 5 * k, [1.8, 1.6, 4.2], 2.3)
+    traffic_template(scene, "modelo.onibus", "Onibus", "Branco", 35, [2.6, 3.2, 12], 6.2, bus=True)
+    for crossing in ("c2_2", "c1_3"):
+        light_group(scene, net, crossing, lanes)
+    standalone_light(scene, add(net.nodes["c3_1"], [ROAD_WIDTH / 2 + 1.5, 0, -30]), 0.0)
+    # Away from the player the farm and the port keep their props switched off.
+    for name, p, props in (("fazenda", net.nodes["fazenda"], "Celeiro"), ("porto", net.nodes["porto"], "Conteiner")):
+        ids = []
+        for k in range(6):
+            pid = f"{name}.objeto{k}"
+            scene.box(pid, props, add(p, [30 + 14 * (k % 3), 3, -30 + 16 * (k // 3)]), [10, 6, 12],
+                      paint(k + 1) if name == "porto" else "Vermelho")
+            scene.objects[-1]["active"] = False
+            ids.append(pid)
+        scene.obj(f"zona.{name}", "ZonaOtimizacao", position=add(p, [0, 5, 0]), components=[
+            {"type": "BoxCollider", "size": [400, 10, 400], "isTrigger": True},
+            {"type": "AIOtimization", "objects": [ref(i) for i in ids]}])
+
+
 def build(seed):
     rng = random.Random(seed)
     scene = Scene()
@@ -466,6 +637,8 @@ def build(seed):
          "pieces": [{"center": r(add(centre, [0, -0.5, 0])), "size": [extent_x + 4000, 1, extent_z + 4000]}]}])
     scene.obj("chao", "Chao", position=centre, scale=[(extent_x + 4000) / 10, 1, (extent_z + 4000) / 10],
               components=[{"type": "MeshRenderer", "mesh": "Plane", "materials": ["Grama"], "castShadows": False}])
+    scene.obj("fisica", "Fisica", components=[
+        {"type": "PhysicsSettings", "ignoreLayerCollisions": [[PLAYER_LAYER, TRAFFIC_LAYER_BOX]]}])
     scene.obj("sol", "Sol", rotation=[50, 30, 0],
               components=[{"type": "Light", "lightType": "Directional", "intensity": 1.0}])
 
@@ -474,8 +647,8 @@ def build(seed):
     hud(scene)
     rules(scene)
     navigation(scene, net)
+    traffic(scene, net, rng)
     scene.obj("sair", "Sair", components=[{"type": "ExitApp"}])  # the back key quits from here too
-    del rng
     return scene
 
 
