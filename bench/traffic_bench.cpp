@@ -12,7 +12,6 @@
 
 using namespace tg;
 using test::add;
-using test::ref;
 using test::vec;
 
 namespace {
@@ -40,71 +39,64 @@ std::string trafficScene() {
                       {"name", "jogador"},
                       {"tag", "Player"},
                       {"position", vec({400, 0, 300})}});
-    add(objects, Json{
-        {"id", "controle"}, {"name", "controle"}, {
-            "components",
-                Json::array(
-                    {{{"type", "AIController"},
-                      {"vehiclesToInstantiate", Json::array({{{"vehicleTemplate", ref("modelo")},
-                                                              {"chanceInstantiate", 1}}})},
-                      {"minDistanceToInstantiate", 10},
-                      {"distanceToDestroy", 5000},
-                      {"timeToIntantiate", 5},
-                      {"timeToCheck", 100000},
-                      {"canInstantiate", false},
-                      {"maxVehicles", 300}}})
-        }}
-});
-for (int l = 0; l < kLoops; ++l) {
-    Vec3 c((l % 5) * kSpacing, 0, (l / 5) * kSpacing);
-    std::string p = "l" + std::to_string(l) + ".";
-    for (int i = 0; i < 8; ++i)
-        add(objects, test::waypoint(p + "w" + std::to_string(i), loopPoint(i, c),
-                                    {p + "w" + std::to_string((i + 1) % 8)}));
-    for (int v = 0; v < kVehiclesPerLoop; ++v) {
-        // Spread along the loop's sides, each heading for the next corner or mid-side.
-        float along = v * (4 * kSide / kVehiclesPerLoop);
-        int side = int(along / kSide);
-        float t = along - side * kSide;
-        Vec3 from = loopPoint(side * 2 + 1, c), to = loopPoint(side * 2 + 3, c);
-        Vec3 at = from + (to - from) * (t / kSide);
-        int next = t < kSide / 2 ? side * 2 + 2 : side * 2 + 3;
-        float heading = 90 - 90.0f * side;
+    Json table =
+        Json::array({{{"vehicleTemplate", test::ref("modelo")}, {"chanceInstantiate", 1}}});
+    Json controller = {{"type", "AIController"},         {"vehiclesToInstantiate", table},
+                       {"minDistanceToInstantiate", 10}, {"distanceToDestroy", 5000},
+                       {"timeToIntantiate", 5},          {"timeToCheck", 100000},
+                       {"canInstantiate", false},        {"maxVehicles", 300}};
+    add(objects,
+        Json{{"id", "controle"}, {"name", "controle"}, {"components", Json::array({controller})}});
+    for (int l = 0; l < kLoops; ++l) {
+        Vec3 c((l % 5) * kSpacing, 0, (l / 5) * kSpacing);
+        std::string p = "l" + std::to_string(l) + ".";
+        for (int i = 0; i < 8; ++i)
+            add(objects, test::waypoint(p + "w" + std::to_string(i), loopPoint(i, c),
+                                        {p + "w" + std::to_string((i + 1) % 8)}));
+        for (int v = 0; v < kVehiclesPerLoop; ++v) {
+            // Spread along the loop's sides, each heading for the next corner or mid-side.
+            float along = v * (4 * kSide / kVehiclesPerLoop);
+            int side = int(along / kSide);
+            float t = along - side * kSide;
+            Vec3 from = loopPoint(side * 2 + 1, c), to = loopPoint(side * 2 + 3, c);
+            Vec3 at = from + (to - from) * (t / kSide);
+            int next = t < kSide / 2 ? side * 2 + 2 : side * 2 + 3;
+            float heading = 90 - 90.0f * side;
+            add(objects, test::aiVehicle(p + "v" + std::to_string(v), 60, at, heading,
+                                         {{"LookAt", test::ref(p + "w" + std::to_string(next % 8),
+                                                               "Transform")},
+                                          {"distanceToDestroy", 5000}}));
+        }
+        for (int s = 0; s < kSpawnsPerLoop; ++s)
+            add(objects,
+                Json{{"id", p + "s" + std::to_string(s)},
+                     {"parent", "controle"},
+                     {"position", vec(loopPoint(s * 4, c))},
+                     {"components",
+                      Json::array(
+                          {{{"type", "BoxCollider"}, {"size", vec({4, 3, 6})}, {"isTrigger", true}},
+                           {{"type", "AIInstantiate"},
+                            {"nextWaypoint",
+                             test::ref(p + "w" + std::to_string(s * 4 + 1), "Transform")}}})}});
+        // The group's two lights hold the lane at two mid-sides.
+        Json lights = Json::array();
+        for (int k = 0; k < 2; ++k) {
+            std::string id = p + "luz" + std::to_string(k);
+            Vec3 at = loopPoint(2 + k * 4, c) + Vec3(0, 1, k == 0 ? -8 : 8);
+            add(objects, test::box(id + ".barreira", at, {4, 2, 0.4f}, 10));
+            add(objects, Json{{"id", id + ".verde"}});
+            add(objects, Json{{"id", id + ".vermelho"}});
+            lights.push_back({{"collider", test::ref(id + ".barreira", "BoxCollider")},
+                              {"green", test::ref(id + ".verde")},
+                              {"red", test::ref(id + ".vermelho")}});
+        }
         add(objects,
-            test::aiVehicle(p + "v" + std::to_string(v), 60, at, heading,
-                            {{"LookAt", ref(p + "w" + std::to_string(next % 8), "Transform")},
-                             {"distanceToDestroy", 5000}}));
-    }
-    for (int s = 0; s < kSpawnsPerLoop; ++s)
-        add(objects,
-            Json{{"id", p + "s" + std::to_string(s)},
-                 {"parent", "controle"},
-                 {"position", vec(loopPoint(s * 4, c))},
+            Json{{"id", p + "grupo"},
                  {"components",
                   Json::array(
-                      {{{"type", "BoxCollider"}, {"size", vec({4, 3, 6})}, {"isTrigger", true}},
-                       {{"type", "AIInstantiate"},
-                        {"nextWaypoint",
-                         ref(p + "w" + std::to_string(s * 4 + 1), "Transform")}}})}});
-    // The group's two lights hold the lane at two mid-sides.
-    Json lights = Json::array();
-    for (int k = 0; k < 2; ++k) {
-        std::string id = p + "luz" + std::to_string(k);
-        Vec3 at = loopPoint(2 + k * 4, c) + Vec3(0, 1, k == 0 ? -8 : 8);
-        add(objects, test::box(id + ".barreira", at, {4, 2, 0.4f}, 10));
-        add(objects, Json{{"id", id + ".verde"}});
-        add(objects, Json{{"id", id + ".vermelho"}});
-        lights.push_back({{"collider", ref(id + ".barreira", "BoxCollider")},
-                          {"green", ref(id + ".verde")},
-                          {"red", ref(id + ".vermelho")}});
+                      {{{"type", "TrafficLights"}, {"trafficLights", lights}, {"time", 10}}})}});
     }
-    add(objects,
-        Json{
-            {"id", p + "grupo"},
-            {"components",
-             Json::array({{{"type", "TrafficLights"}, {"trafficLights", lights}, {"time", 10}}})}});
-}
-return Json{{"objects", objects}, {"templates", templates}}.dump();
+    return Json{{"objects", objects}, {"templates", templates}}.dump();
 }
 
 void BM_TrafficFrame(benchmark::State& state) {
@@ -129,9 +121,9 @@ void BM_Spawn(benchmark::State& state) {
     test::GameFixture game;
     game.loadScene(trafficScene());
     game.frames(2, kFrame);
-    GameObject* tpl = nullptr;
-    for (AIVehicle* v : game.world().findObjectsOfType<AIVehicle>())
-        tpl = v->gameObject();
+    AIController* controller = game.world().findObjectOfType<AIController>();
+    GameObject* tpl = controller->vehiclesToInstantiate[0].vehicleTemplate.get();
+    Transform* first = &game.world().find("l0.w1")->transform();
     Physics& physics = game.engine().physics();
     for (auto _ : state) {
         GameObject* clone = game.world().instantiate(*tpl, {400, 0, 300}, identityQuat());
