@@ -99,7 +99,7 @@ std::string trafficScene() {
     return Json{{"objects", objects}, {"templates", templates}}.dump();
 }
 
-void BM_TrafficFrame(benchmark::State& state) {
+void BM_TrafficBehaviours(benchmark::State& state) {
     test::GameFixture game;
     game.loadScene(trafficScene());
     game.run(5, kFrame); // under way, some queued at red lights
@@ -113,7 +113,7 @@ void BM_TrafficFrame(benchmark::State& state) {
     state.counters["vehicles"] = vehicles;
     state.counters["stopped"] = stopped;
 }
-BENCHMARK(BM_TrafficFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrafficBehaviours)->Unit(benchmark::kMicrosecond);
 
 // Clone a template at a spawn point and write its fields; its colliders join the physics at
 // the first query. The clone is destroyed outside the timing.

@@ -273,7 +273,9 @@ TEST_F(SpawnTest, AClosedStandaloneLightCountsTowardTheCeiling) {
         load(spawnScene(l, Json::array({light})));
         run(14);
         EXPECT_EQ(count() > 0, c.spawns);
-        if (!c.spawns) EXPECT_FALSE(controller()->canInstantiate);
+        if (!c.spawns) {
+            EXPECT_FALSE(controller()->canInstantiate);
+        }
     }
 }
 

@@ -41,8 +41,9 @@ TEST(Driving, SpeedEasesInWholeNumbersAndBrakesToZero) {
         for (int next; (next = traffic::easeSpeed(v, c.to, c.dt)) != v && frames < 10000; v = next)
             ++frames;
         EXPECT_EQ(v, c.settles);
-        if (c.frames >= 0)
+        if (c.frames >= 0) {
             EXPECT_EQ(frames, c.frames);
+        }
     }
 }
 
