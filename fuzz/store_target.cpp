@@ -30,6 +30,9 @@ int store(const uint8_t* data, size_t size) {
     log.setEcho(false);
     {
         auto p = Prefs::open(path, log);
+        // A full disk is the machine's state, not the file's (seen once under a loaded disk).
+        if (!p->persistent() && p->whyNotStored().find("disk is full") != std::string::npos)
+            return 0;
         if (!p->persistent())
             broken("a damaged store was not set aside: " + p->whyNotStored());
         for (const Prefs::Entry& e : p->entries())
