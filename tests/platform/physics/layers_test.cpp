@@ -160,3 +160,72 @@ TEST(Layers, ABadLayerPairIsAFaultTheGameLoadsPast) {
 }
 
 } // namespace
+
+namespace {
+
+// The player's truck on layer 8 and a red light's box across the road on layer 10, as the scenes
+// have it.
+std::string truckAndBarrier(bool parted) {
+    Json objects = Json::array(
+        {{{"id", "estrada"},
+          {"name", "Estrada"},
+          {"layer", 9},
+          {"components", Json::array({{{"type", "GroundCollider"},
+                                       {"pieces", Json::array({{{"center", {0, -0.5, 0}},
+                                                                {"size", {2000, 1, 2000}}}})}}})}},
+         {{"id", "caminhao"},
+          {"name", "Caminhao"},
+          {"tag", "Player"},
+          {"layer", 8},
+          {"position", {0, 1.2, 0}},
+          {"components",
+           Json::array(
+               {{{"type", "BoxCollider"}, {"center", {0, 0.9, 0}}, {"size", {2.5, 1.6, 7.5}}},
+                {{"type", "VehicleController"}}})}},
+         {{"id", "barreira"},
+          {"name", "barreira"},
+          {"layer", 10},
+          {"position", {0, 1, 30}},
+          {"components", Json::array({{{"type", "BoxCollider"}, {"size", {6, 2, 0.5}}}})}}});
+    if (parted)
+        objects.push_back(
+            {{"id", "fisica"},
+             {"components", Json::array({{{"type", "PhysicsSettings"},
+                                          {"ignoreLayerCollisions", Json::array({{8, 10}})}}})}});
+    return Json{{"objects", objects}}.dump();
+}
+
+} // namespace
+
+TEST(Layers, ThePlayersTruckDrivesThroughARedLightsBoxWhenTheLayersArePartedWheelsAndAll) {
+    struct Case {
+        const char* why;
+        bool parted;
+    };
+    const Case cases[] = {{"parted: body and wheels pass it", true},
+                          {"not parted: the box stops it", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::GameFixture game;
+        game.loadScene(truckAndBarrier(c.parted));
+        game.run(2, 1 / 60.0f); // settle on the suspension
+        GameObject* truck = game.world().find("Caminhao");
+        float restingHeight = truck->transform().position().y;
+        game.world().input().pressKey("w");
+        float highest = restingHeight;
+        while (game.world().time().time < 25 && truck->transform().position().z < 45) {
+            game.frames(1, 1 / 60.0f);
+            highest = std::max(highest, truck->transform().position().y);
+        }
+        if (c.parted) {
+            EXPECT_GT(truck->transform().position().z, 45);
+            EXPECT_LT(highest - restingHeight, 0.05f) << "no wheel rode up on the box";
+        } else {
+            EXPECT_LT(truck->transform().position().z, 30);
+        }
+        // Traffic's rays see the box either way.
+        auto hit = game.engine().physics().raycast({-2.8f, 1, 20}, {0, 0, 1}, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->gameObject()->name, "barreira");
+    }
+}
