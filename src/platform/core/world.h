@@ -91,7 +91,6 @@ public:
 
 private:
     friend class GameObject;
-    friend class Behaviour;
     struct DelayedDestroy {
         Handle<Object> target;
         double due;
