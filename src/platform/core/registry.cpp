@@ -51,7 +51,7 @@ Registry::Registry() {
     FieldInfo enabled;
     enabled.name = "enabled";
     enabled.codec = &codecFor<bool>();
-    enabled.member = [](void* o) -> void* {
+    enabled.locate = [](const FieldInfo&, void* o) -> void* {
         return &static_cast<Component*>(static_cast<Object*>(o))->enabled_;
     };
     componentBase_->fields.push_back(enabled);
@@ -60,6 +60,55 @@ Registry::Registry() {
 
     gameObject_ = &add("GameObject", typeid(GameObject));
     TypeBuilder<GameObject>(*gameObject_).operation("SetActive", &GameObject::setActive);
+}
+
+void TypeBuilderBase::addField(const std::string& name, const FieldCodec& codec, Locate locate,
+                               const MemberBytes& pointer) {
+    // In a scene file "type" names the component, so no field may take it.
+    if (name == "type")
+        throw std::logic_error(info_.name + ": a field cannot be called \"type\"");
+    FieldInfo f;
+    f.name = name;
+    f.codec = &codec;
+    f.locate = locate;
+    f.pointer = pointer;
+    info_.fields.push_back(std::move(f));
+}
+
+void TypeBuilderBase::setRange(Range range) {
+    info_.fields.back().range = range;
+}
+
+void TypeBuilderBase::addOperation(const std::string& name, ArgKind arg, Invoke invoke,
+                                   const MemberBytes& pointer) {
+    OperationInfo op;
+    op.name = name;
+    op.arg = arg;
+    op.invoke = invoke;
+    op.pointer = pointer;
+    info_.operations.push_back(std::move(op));
+}
+
+void TypeBuilderBase::addBase(const TypeInfo& base) {
+    info_.bases.push_back(&base);
+    for (const FieldInfo& f : base.fields)
+        if (!info_.field(f.name))
+            info_.fields.push_back(f);
+    for (const OperationInfo& op : base.operations)
+        if (!info_.operation(op.name))
+            info_.operations.push_back(op);
+}
+
+void TypeBuilderBase::setCheck(std::function<std::vector<SceneFault>(const Object&)> rule) {
+    info_.check = std::move(rule);
+}
+
+TypeInfo& Registry::addComponent(const std::string& name, std::type_index type,
+                                 std::shared_ptr<Component> (*create)()) {
+    TypeInfo& info = add(name, type);
+    info.create = create;
+    TypeBuilderBase(info).addBase(*componentBase_);
+    return info;
 }
 
 TypeInfo& Registry::add(const std::string& name, std::type_index type) {

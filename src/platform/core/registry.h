@@ -3,6 +3,7 @@
 // purpose: reading and writing fields (and the JSON library) live in field_codec.h.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -189,12 +190,33 @@ template <class F> const FieldCodec& codecFor() {
     }
 }
 
+// A member pointer kept as bytes beside the one function that applies it: registering a
+// field or an operation then instantiates one small function per type, no std::function.
+struct MemberBytes {
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+
+    template <class P> static MemberBytes of(P p) {
+        static_assert(sizeof(P) <= sizeof(bytes) && std::is_trivially_copyable_v<P>);
+        MemberBytes m;
+        std::memcpy(m.bytes, &p, sizeof p);
+        return m;
+    }
+    template <class P> P as() const {
+        P p;
+        std::memcpy(&p, bytes, sizeof p);
+        return p;
+    }
+};
+
 struct FieldInfo {
     std::string name;
     const FieldCodec* codec = nullptr;
-    // The member inside its owner (a component as `Object*`, or a record).
-    std::function<void*(void* owner)> member;
     std::optional<Range> range;
+    void* (*locate)(const FieldInfo&, void* owner) = nullptr;
+    MemberBytes pointer;
+
+    // The member inside its owner (a component as `Object*`, or a record).
+    void* member(void* owner) const { return locate(*this, owner); }
 
     void copy(void* dst, const void* src) const {
         codec->copy(member(dst), member(const_cast<void*>(src)));
@@ -207,14 +229,17 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
-    std::function<void(Object&, const Value&)> call;
+    void (*invoke)(const OperationInfo&, Object&, const Value&) = nullptr;
+    MemberBytes pointer;
+
+    void call(Object& target, const Value& argument) const { invoke(*this, target, argument); }
 };
 
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     bool isRecord = false;
-    std::function<std::shared_ptr<Component>()> create; // components only
+    std::shared_ptr<Component> (*create)() = nullptr; // components only
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<const TypeInfo*> bases;
@@ -229,20 +254,34 @@ struct TypeInfo {
 
 // ---- registering types --------------------------------------------------------
 
-template <class T> class TypeBuilder {
+// What does not depend on the registered type, compiled once in registry.cpp.
+class TypeBuilderBase {
 public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+    explicit TypeBuilderBase(TypeInfo& info) : info_(info) {}
+    const TypeInfo& info() const { return info_; }
+
+protected:
+    friend class Registry;
+    using Locate = void* (*)(const FieldInfo&, void*);
+    using Invoke = void (*)(const OperationInfo&, Object&, const Value&);
+    void addField(const std::string& name, const FieldCodec& codec, Locate locate,
+                  const MemberBytes& pointer);
+    void setRange(Range range);
+    void addOperation(const std::string& name, ArgKind arg, Invoke invoke,
+                      const MemberBytes& pointer);
+    void addBase(const TypeInfo& base);
+    void setCheck(std::function<std::vector<SceneFault>(const Object&)> rule);
+
+    TypeInfo& info_;
+};
+
+template <class T> class TypeBuilder : public TypeBuilderBase {
+public:
+    using TypeBuilderBase::TypeBuilderBase;
 
     template <class Owner, class F> TypeBuilder& field(const std::string& name, F Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>);
-        // In a scene file "type" names the component, so no field may take it.
-        if (name == "type")
-            throw std::logic_error(info_.name + ": a field cannot be called \"type\"");
-        FieldInfo f;
-        f.name = name;
-        f.codec = &codecFor<F>();
-        f.member = [member](void* o) -> void* { return &(self(o)->*member); };
-        info_.fields.push_back(std::move(f));
+        addField(name, codecFor<F>(), &locate<Owner, F>, MemberBytes::of(member));
         return *this;
     }
     // A number field with its allowed values: `.field("gizmoSize", &GPS::gizmoSize, tg::Range{0.2f,
@@ -251,67 +290,46 @@ public:
     TypeBuilder& field(const std::string& name, F Owner::*member, Range range) {
         static_assert(std::is_same_v<F, float> || std::is_same_v<F, int>, "ranges are for numbers");
         field(name, member);
-        info_.fields.back().range = range;
+        setRange(range);
         return *this;
     }
 
     // Fields and operations of a registered base type.
     TypeBuilder& inherits(const TypeInfo& base) {
-        info_.bases.push_back(&base);
-        for (const FieldInfo& f : base.fields) {
-            if (!info_.field(f.name))
-                info_.fields.push_back(f);
-        }
-        for (const OperationInfo& op : base.operations)
-            if (!info_.operation(op.name))
-                info_.operations.push_back(op);
+        addBase(base);
         return *this;
     }
 
     template <class Owner> TypeBuilder& operation(const std::string& name, void (Owner::*fn)()) {
-        return add(name, ArgKind::None, [fn](Object& o, const Value&) { (obj(o).*fn)(); });
+        return op(name, ArgKind::None, fn, &callWith<Owner, void>);
     }
     template <class Owner>
     TypeBuilder& operation(const std::string& name, void (Owner::*fn)(bool)) {
-        return add(name, ArgKind::Bool,
-                   [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<bool>(v)); });
+        return op(name, ArgKind::Bool, fn, &callWith<Owner, bool>);
     }
     template <class Owner> TypeBuilder& operation(const std::string& name, void (Owner::*fn)(int)) {
-        return add(name, ArgKind::Int,
-                   [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<int>(v)); });
+        return op(name, ArgKind::Int, fn, &callWith<Owner, int>);
     }
     template <class Owner>
     TypeBuilder& operation(const std::string& name, void (Owner::*fn)(float)) {
-        return add(name, ArgKind::Float,
-                   [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<float>(v)); });
+        return op(name, ArgKind::Float, fn, &callWith<Owner, float>);
     }
     template <class Owner>
     TypeBuilder& operation(const std::string& name, void (Owner::*fn)(const std::string&)) {
-        return add(name, ArgKind::String,
-                   [fn](Object& o, const Value& v) { (obj(o).*fn)(std::get<std::string>(v)); });
+        return op(name, ArgKind::String, fn, &callWith<Owner, const std::string&>);
     }
     template <class Owner, class G>
     TypeBuilder& operation(const std::string& name, void (Owner::*fn)(G*)) {
-        return add(name, ArgKind::Object, [fn](Object& o, const Value& v) {
-            (obj(o).*fn)(std::get<Handle<GameObject>>(v).get());
-        });
-    }
-    TypeBuilder& add(const std::string& name, ArgKind arg,
-                     std::function<void(Object&, const Value&)> call) {
-        info_.operations.push_back({name, arg, std::move(call)});
-        return *this;
+        return op(name, ArgKind::Object, fn, &callWith<Owner, G*>);
     }
 
     // A rule across fields or objects, checked when a scene file loads; it returns the faults
     // it finds, which the game loads past and the scene checker refuses.
     TypeBuilder& check(std::function<std::vector<SceneFault>(const T&)> rule) {
-        info_.check = [rule = std::move(rule)](const Object& o) {
-            return rule(static_cast<const T&>(o));
-        };
+        setCheck(
+            [rule = std::move(rule)](const Object& o) { return rule(static_cast<const T&>(o)); });
         return *this;
     }
-
-    const TypeInfo& info() const { return info_; }
 
 private:
     static T* self(void* o) {
@@ -320,13 +338,26 @@ private:
         else
             return static_cast<T*>(o);
     }
-    static T& obj(Object& o) {
-        if constexpr (std::is_base_of_v<Object, T>)
-            return static_cast<T&>(o);
-        else
-            static_assert(std::is_base_of_v<Object, T>, "records have no operations");
+    template <class Owner, class F> static void* locate(const FieldInfo& f, void* o) {
+        return &(self(o)->*f.pointer.as<F Owner::*>());
     }
-    TypeInfo& info_;
+    // The argument comes as the Value of the operation's ArgKind (checked when bound or invoked).
+    template <class Owner, class A>
+    static void callWith(const OperationInfo& op, Object& o, const Value& v) {
+        static_assert(std::is_base_of_v<Object, T>, "records have no operations");
+        T& target = static_cast<T&>(o);
+        if constexpr (std::is_void_v<A>) {
+            (target.*op.pointer.as<void (Owner::*)()>())();
+        } else if constexpr (std::is_pointer_v<A>) {
+            (target.*op.pointer.as<void (Owner::*)(A)>())(std::get<Handle<GameObject>>(v).get());
+        } else {
+            (target.*op.pointer.as<void (Owner::*)(A)>())(std::get<std::remove_cvref_t<A>>(v));
+        }
+    }
+    template <class P> TypeBuilder& op(const std::string& name, ArgKind arg, P fn, Invoke invoke) {
+        addOperation(name, arg, invoke, MemberBytes::of(fn));
+        return *this;
+    }
 };
 
 class Registry {
@@ -334,11 +365,7 @@ public:
     Registry();
 
     template <class T> TypeBuilder<T> component(const std::string& name) {
-        TypeInfo& info = add(name, typeid(T));
-        info.create = [] { return std::make_shared<T>(); };
-        TypeBuilder<T> b(info);
-        b.inherits(*componentBase_);
-        return b;
+        return TypeBuilder<T>(addComponent(name, typeid(T), &createOf<T>));
     }
     template <class T> TypeBuilder<T> behaviour(const std::string& name) {
         return component<T>(name);
@@ -354,7 +381,13 @@ public:
     const TypeInfo& gameObjectType() const { return *gameObject_; }
 
 private:
+    template <class T> static std::shared_ptr<Component> createOf() {
+        return std::make_shared<T>();
+    }
     TypeInfo& add(const std::string& name, std::type_index type);
+    // A component type with the fields every component has.
+    TypeInfo& addComponent(const std::string& name, std::type_index type,
+                           std::shared_ptr<Component> (*create)());
 
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
