@@ -18,6 +18,8 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools/scenegen"))
+import truckparts  # noqa: E402  (the workshop's accessories, shared with the garage)
 
 BLOCK = 100.0  # town blocks, crossing to crossing
 TOWN = 4  # blocks a side: crossings at 0, 100, ... 400
@@ -265,6 +267,12 @@ DESTINATIONS = [
 ]
 
 
+def accessory_args(o):
+    """A shared part's object as this scene's obj() arguments."""
+    return {"id": o["id"], "name": o["name"], "parent": o.get("parent"), "position": o.get("position"),
+            "rotation": o.get("rotation"), "scale": o.get("scale"), "components": o.get("components", ())}
+
+
 def player(scene, start, yaw):
     scene.obj("data", "DataGame", tag="DATA", components=[{"type": "DataGame"}])
     scene.obj("truck", "Caminhao", tag="Player", layer=PLAYER_LAYER, position=start, rotation=[0, yaw, 0], components=[
@@ -274,10 +282,35 @@ def player(scene, start, yaw):
         {"type": "Velocimetro", "ponteiroEixoZ": ref("ponteiro"), "angleFactor": -1},
         {"type": "guincho", "player": ref("truck"), "posiinicial": r(add(start, [0, 0.7, 0])),
          "rotacaoinicial": [0, yaw, 0], "valorguincho": 150}])
-    scene.obj("camera", "Main Camera", tag="MainCamera", parent="truck", position=[-3, 5.5, -15],
-              rotation=[12, 10, 0], components=[
-                  {"type": "Camera", "fieldOfView": 55, "farClipPlane": 2500, "cullingMask": -513},
-                  {"type": "FloatingOrigin", "objects": [], "threshold": 1000}])
+    # The workshop's choices and the saved skin ride along; the workshop shows the stored ones.
+    truck = scene.objects[-1]
+    fields = truckparts.accessories(lambda o: scene.obj(**accessory_args(o)), "truck")
+    truck["components"] += [{"type": "Caminhão", **fields}, {"type": "URL_texture"}]
+    scene.obj("oficina", "Oficina", components=[{"type": "Oficina", "AparecerAviso": False}])
+    # The pose save follows the truck under its own name: the restore reads the truck's name.
+    scene.obj("truck.pose", "Caminhao", tag="NewSave", parent="truck")
+    scene.obj("pose", "PosicaoSalva", components=[
+        {"type": "Instantiate", "Veiculos": [ref("truck", "Transform")], "TempoEntreSave": 5}])
+    # The truck starts inside this box: its first touch puts the truck back where it was left.
+    scene.obj("pose.inicio", "InicioPosicao", position=add(start, [0, 1.5, 0]), components=[
+        {"type": "BoxCollider", "size": [6, 4, 12], "isTrigger": True},
+        {"type": "TriggerEvents", "tag": "Player",
+         "onEnter": [call("pose", "Instantiate", "Escolher", 0), call("pose.inicio", "GameObject", "SetActive", False)]}])
+    # The camera buttons nudge the pivot; the switch swaps it for the cab's view.
+    scene.obj("camera.pivo", "CameraPivo", parent="truck", position=[-3, 5.5, -15], components=[
+        {"type": "PosicCamera", "botaoAlturaMais": ref("cam.cima"), "botaoAlturaMenos": ref("cam.baixo"),
+         "botaoAnguloMais": ref("cam.esquerda"), "botaoAnguloMenos": ref("cam.direita"),
+         "botaoDistanciaMais": ref("cam.lado.direita"), "botaoDistanciaMenos": ref("cam.lado.esquerda"),
+         "maximoDeslocamentoY": 1, "deslocamentoYPorClick": 0.2, "maximoDeslocamentoX": 1,
+         "deslocamentoXPorClick": 0.2}])
+    scene.obj("camera", "Main Camera", tag="MainCamera", parent="camera.pivo", rotation=[12, 10, 0], components=[
+        {"type": "Camera", "fieldOfView": 55, "farClipPlane": 2500, "cullingMask": -513},
+        {"type": "FloatingOrigin", "objects": [], "threshold": 1000}])
+    scene.obj("camera.cabine", "CameraCabine", parent="truck", position=[0, 2.9, 4.5], rotation=[4, 0, 0],
+              active=False, components=[{"type": "Camera", "fieldOfView": 65, "farClipPlane": 2500,
+                                         "cullingMask": -513}])
+    scene.obj("troca", "TrocaCam", components=[
+        {"type": "TrocaCam", "Camera1": ref("camera.pivo"), "Camera2": ref("camera.cabine")}])
     scene.obj("icone.jogador", "IconeJogador", layer=9, parent="truck", position=[0, 30, 0], scale=[12, 1, 12],
               components=[{"type": "MeshRenderer", "mesh": "Box", "materials": ["LuzAmarela"]}])
 
@@ -313,6 +346,7 @@ def hud(scene):
             {"type": "Text", "text": f"MULTADO  −R$ {fine}", "fontSize": 34, "alignment": "MiddleCenter",
              "raycastTarget": False}])
     instruments(scene)
+    camera_buttons(scene)
     pedals = [("esquerda", "Esquerda", [0, 0], [24, 80], "◀", "SteerLeft", [0, 0, 0, 0.45]),
               ("direita", "Direita", [0, 0], [170, 80], "▶", "SteerRight", [0, 0, 0, 0.45]),
               ("freio", "Freio", [1, 0], [-170, 80], "Freio", "Brake", [0.6, 0.1, 0.1, 0.7]),
@@ -329,6 +363,47 @@ def hud(scene):
            button=[call("gps.ligar", "AtivarGPS", "LigarGPS", ref("destino." + name.lower()))])
     ui(scene, "gps.desligar", "BotaoDesligarGPS", "canvas", [1, 1], [-24, -298 - 38 * len(DESTINATIONS)],
        [220, 34], [0.3, 0.3, 0.3, 0.85], "Desligar GPS", 20, button=[call("GPS", "GPS", "DesligarGPS")])
+
+
+def camera_buttons(scene):
+    """Nudge and switch the camera, on the left between the notices and the pedals."""
+    buttons = [("cam.cima", "CameraCima", 24, 50, "▲", None), ("cam.troca", "TrocarCamera", 88, 50, "◉",
+                                                                  [call("troca", "TrocaCam", "TrocarCam", 1)]),
+               ("cam.baixo", "CameraBaixo", 152, 50, "▼", None),
+               ("cam.esquerda", "CameraGirarEsquerda", 24, -14, "↶", None),
+               ("cam.direita", "CameraGirarDireita", 152, -14, "↷", None),
+               ("cam.lado.esquerda", "CameraEsquerda", 24, -78, "◀", None),
+               ("cam.lado.direita", "CameraDireita", 152, -78, "▶", None)]
+    for id, name, x, y, glyph, click in buttons:
+        # PosicCamera listens to the nudge buttons itself; only the switch is bound here.
+        ui(scene, id, name, "canvas", [0, 0.5], [x, y], [56, 56], [0, 0, 0, 0.45], glyph, 26, button=click or [])
+
+
+def prompts(scene):
+    """Pictures and prompts that road-side volumes show."""
+    def panel(id, name, text, color):
+        ui(scene, id, name, "canvas", [0.5, 1], [0, -210], [480, 56], color, text, 26)
+        scene.objects[-1]["active"] = False
+        scene.objects[-1]["components"][1]["raycastTarget"] = False
+
+    # Leaving town: a picture shown once for a few seconds.
+    scene.obj("placa.rodovia", "PlacaRodovia", parent="canvas", position=[0, -60, 0], components=[
+        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+         "sizeDelta": [120, 120]},
+        {"type": "Image", "color": [1, 1, 1, 1], "sprite": "placa60", "raycastTarget": False}])
+    scene.obj("zona.placa.rodovia", "ZonaPlacaRodovia", position=[470.0, 2, -LANE_OFFSET], components=[
+        {"type": "BoxCollider", "size": [6, 4, ROAD_WIDTH], "isTrigger": True},
+        {"type": "Imagem", "TempoDaImagem": 4, "_Imagem": ref("placa.rodovia", "Image")}])
+    # Before the first toll: shown while the player is in the approach.
+    panel("aviso.pedagio", "AvisoPedagio", "Pedágio à frente: R$ 100", [0.85, 0.55, 0.05, 0.9])
+    scene.obj("zona.aviso.pedagio", "ZonaAvisoPedagio", position=[1250.0, 2, 0], components=[
+        {"type": "BoxCollider", "size": [120, 4, ROAD_WIDTH + 4], "isTrigger": True},
+        {"type": "OffCanvas", "Canvas1": ref("aviso.pedagio")}])
+    # The farm road's mud: a prompt while the player's truck is in it.
+    panel("aviso.lama", "AvisoLama", "Lama! Lave os pneus depois", [0.45, 0.3, 0.12, 0.9])
+    scene.obj("zona.aviso.lama", "ZonaAvisoLama", position=[FARM_ROAD_X, 2, 600.0], components=[
+        {"type": "BoxCollider", "size": [ROAD_WIDTH + 4, 4, 60], "isTrigger": True},
+        {"type": "ChamarcanvasTAG", "TAG": "Player", "Canvas1": ref("aviso.lama")}])
 
 
 def instruments(scene):
@@ -646,6 +721,7 @@ def build(seed):
     player(scene, [20.0, 0.2, -LANE_OFFSET], 90.0)
     hud(scene)
     rules(scene)
+    prompts(scene)
     navigation(scene, net)
     traffic(scene, net, rng)
     scene.obj("sair", "Sair", components=[{"type": "ExitApp"}])  # the back key quits from here too
