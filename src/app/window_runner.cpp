@@ -44,7 +44,8 @@ int runWindow(const Options& o, std::ostream& err) {
         err << "truckgame: " << e << "\n";
         return kNoWindow;
     }
-    engine->device().browser = launchBrowser; // links go to the desktop's browser; headless runs log them
+    engine->device().browser =
+        launchBrowser; // links go to the desktop's browser; headless runs log them
     if (std::string e = engine->openAudioDevice(); !e.empty())
         err << "truckgame: " << e << ", playing silent\n";
     World& world = engine->world();
@@ -69,10 +70,12 @@ int runWindow(const Options& o, std::ostream& err) {
         float real = std::chrono::duration<float>(now - last).count();
         last = now;
         float dt = shooting ? o.dt : windowFrameStep(real);
-        double frameTime = world.time().time;
+        // Run length and screenshot time count frames, as headless runs do: a paused game's
+        // clock stands still, the run's does not.
+        double frameTime = world.time().unscaledTime;
         engine->frame(dt);
         // A run as long as the screenshot's time takes its last frame.
-        bool lastFrame = o.seconds > 0 && world.time().time + 1e-9 >= o.seconds;
+        bool lastFrame = o.seconds > 0 && world.time().unscaledTime + 1e-9 >= o.seconds;
         if (shooting && (frameTime + 1e-9 >= o.screenshotAt ||
                          (lastFrame && o.screenshotAt <= o.seconds + 1e-9))) {
             if (!engine->renderer().saveScreenshot(o.screenshot, why)) {

@@ -3,6 +3,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
+#include "platform/core/world.h"
 
 using namespace tg;
 
@@ -14,6 +15,10 @@ void setActive(const Handle<GameObject>& g, bool on) {
 } // namespace
 
 void TrocaCam::Update() {
+    // The keyboard's C and the pad's Y go straight to the other camera (the on-screen switch
+    // counts through a third state that leaves the cameras as they are).
+    if (input().getKeyDown("c") || input().getKeyDown("pad_y"))
+        TrocarCam(CamAtiva == 1 ? 2 : 1);
     if (CamAtiva >= 3) {
         CamAtiva = 0;
         setActive(Camera1, true);

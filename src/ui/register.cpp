@@ -15,6 +15,7 @@
 #include "ui/menu.h"
 #include "ui/nome.h"
 #include "ui/off_canvas.h"
+#include "ui/pausa.h"
 #include "ui/webappupload.h"
 #include "ui/webfacenew.h"
 #include "ui/webskinbau.h"
@@ -26,6 +27,7 @@ void registerUiTypes(tg::Registry& r) {
     Menu::registerType(r);
     ApplicationManager::registerType(r);
     ExitApp::registerType(r);
+    Pausa::registerType(r);
     Nome::registerType(r);
     Imagem::registerType(r);
     ChamarcanvasTAG::registerType(r);

@@ -1,6 +1,7 @@
-// Keyboard, pointer and typed text of the current frame, fed by the window or a script.
+// Keyboard, gamepad, pointer and typed text of the current frame, fed by the window or a script.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +16,18 @@ public:
     bool getKeyDown(const std::string& key) const { return down_.count(key) > 0; }
     bool getKey(const std::string& key) const { return held_.count(key) > 0; }
     bool getKeyUp(const std::string& key) const { return up_.count(key) > 0; }
+
+    // Gamepad sticks and triggers by SDL's game-controller names ("leftx", "lefty", "rightx",
+    // "righty": -1..1, up and left negative; "lefttrigger", "righttrigger": 0..1); 0 with no pad.
+    // Its buttons arrive as keys: "pad_a", "pad_b", "pad_x", "pad_y", "pad_start", "pad_back",
+    // "pad_lb", "pad_rb", "pad_up", "pad_down", "pad_left", "pad_right".
+    float axis(const std::string& name) const;
+    // The driver's controls read from the pad with a dead zone, each 0..1 (steer -1..1, right
+    // positive): the left stick steers, the right trigger or the stick pushed up drives, the
+    // left trigger or the stick pulled back brakes.
+    float padSteer() const;
+    float padThrottle() const;
+    float padBrake() const;
 
     // Pointer (mouse or touch) in window pixels, origin top left.
     Vec2 pointer() const { return pointer_; }
@@ -35,12 +48,16 @@ public:
     void pressBackspace() { pendingBackspace_ = true; }
     void requestPaste() { pendingPaste_ = true; }
     void beginFrame();
+    void setAxis(const std::string& name, float value);
+    // A pad went away: its sticks rest and its buttons let go.
+    void releasePad();
 
     // The names the window gives keys: "a".."z", "0".."9", "up", "space", "escape", ...
     static bool knownKey(const std::string& key);
     static const char* keyNamesText();
 
 private:
+    std::unordered_map<std::string, float> axes_;
     std::unordered_set<std::string> held_, down_, up_, pendingDown_, pendingUp_;
     Vec2 pointer_{0, 0};
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;

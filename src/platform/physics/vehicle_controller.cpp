@@ -19,7 +19,9 @@ constexpr float kGravity = 9.81f;
 constexpr float kCreepKmh = 1;         // slower than this, the brake key reverses
 constexpr float kRollingShare = 0.01f; // rolling resistance, as a share of the weight
 
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 // 1 at rest, 0 at `top` and above.
 float fade(float speed, float top) {
@@ -49,56 +51,64 @@ const std::vector<VehicleWheel>& VehicleController::layout() const {
 
 float VehicleController::steerLimit(float speedKmh) const {
     // Full lock at a crawl, less and less as the speed grows: keys steer all or nothing.
-    if (steerFadeSpeed <= 0) return maxSteer;
+    if (steerFadeSpeed <= 0)
+        return maxSteer;
     return maxSteer / (1 + std::abs(speedKmh) / steerFadeSpeed);
 }
 
 void VehicleController::Awake() {
     Rigidbody* rb = getComponent<Rigidbody>();
-    if (!rb) rb = gameObject()->addComponent<Rigidbody>();
+    if (!rb)
+        rb = gameObject()->addComponent<Rigidbody>();
     rb->mass = mass;
     body_ = rb;
 }
 
 void VehicleController::OnDisable() {
     Physics* p = world().service<Physics>();
-    if (p && body_) PhysicsBridge::dropVehicle(*p, *body_);
+    if (p && body_)
+        PhysicsBridge::dropVehicle(*p, *body_);
 }
 
 VehicleController::Controls VehicleController::readControls(float forwardKmh) const {
     const Input& in = input();
-    bool throttle = throttleHeld_ || in.getKey("up") || in.getKey("w");
-    bool brake = brakeHeld_ || in.getKey("down") || in.getKey("s");
+    // Keys and pedals are all or nothing; the pad's travel scales the same forces.
+    float throttle = throttleHeld_ || in.getKey("up") || in.getKey("w") ? 1.0f : in.padThrottle();
+    float brake = brakeHeld_ || in.getKey("down") || in.getKey("s") ? 1.0f : in.padBrake();
     bool left = leftHeld_ || in.getKey("left") || in.getKey("a");
     bool right = rightHeld_ || in.getKey("right") || in.getKey("d");
     Controls c;
-    c.handbrake = handbrakeHeld_ || in.getKey("space");
-    c.steer = (right ? 1 : 0) - (left ? 1 : 0);
-    if (throttle == brake) {
-        c.brake = throttle ? brakeForce : kRollingShare * mass * kGravity;
-    } else if (throttle) {
+    c.handbrake = handbrakeHeld_ || in.getKey("space") || in.getKey("pad_a");
+    c.steer = left || right ? float((right ? 1 : 0) - (left ? 1 : 0)) : in.padSteer();
+    if ((throttle > 0) == (brake > 0)) {
+        c.brake =
+            throttle > 0 ? brakeForce * std::max(throttle, brake) : kRollingShare * mass * kGravity;
+    } else if (throttle > 0) {
         if (forwardKmh < -kCreepKmh)
-            c.brake = brakeForce;
+            c.brake = brakeForce * throttle;
         else
-            c.drive = engineForce * fade(forwardKmh, maxSpeed);
+            c.drive = engineForce * throttle * fade(forwardKmh, maxSpeed);
     } else {
         if (forwardKmh > kCreepKmh)
-            c.brake = brakeForce;
+            c.brake = brakeForce * brake;
         else
-            c.drive = -engineForce * fade(-forwardKmh, reverseSpeed);
+            c.drive = -engineForce * brake * fade(-forwardKmh, reverseSpeed);
     }
-    if (c.handbrake) c.drive = 0;
+    if (c.handbrake)
+        c.drive = 0;
     return c;
 }
 
 void VehicleController::FixedUpdate() {
     Physics* p = world().service<Physics>();
     Rigidbody* rb = body_.get();
-    if (!p || !rb) return;
+    if (!p || !rb)
+        return;
     rb->mass = mass;
     bool made = false;
     btRaycastVehicle* v = PhysicsBridge::vehicle(*p, *rb, true, &made);
-    if (!v) return;
+    if (!v)
+        return;
     const std::vector<VehicleWheel>& lay = layout();
     if (made) {
         btRaycastVehicle::btVehicleTuning tuning;
@@ -135,7 +145,8 @@ void VehicleController::FixedUpdate() {
         v->setSteeringValue(w.steers ? glm::radians(steerAngle_) : 0.0f, i);
         v->applyEngineForce(w.driven ? c.drive / driven : 0.0f, i);
         float brake = c.brake / n;
-        if (c.handbrake && !w.steers) brake += handbrakeForce / fixed;
+        if (c.handbrake && !w.steers)
+            brake += handbrakeForce / fixed;
         v->setBrake(brake * dt, i); // Bullet takes the brake as an impulse per step
     }
 }
@@ -143,15 +154,18 @@ void VehicleController::FixedUpdate() {
 void VehicleController::Update() {
     Physics* p = world().service<Physics>();
     Rigidbody* rb = body_.get();
-    if (!p || !rb) return;
+    if (!p || !rb)
+        return;
     btRaycastVehicle* v = PhysicsBridge::vehicle(*p, *rb, false);
-    if (!v) return;
+    if (!v)
+        return;
     const std::vector<VehicleWheel>& lay = layout();
     Quat chassis = transform().rotation();
     int n = std::min(v->getNumWheels(), static_cast<int>(lay.size()));
     for (int i = 0; i < n; ++i) {
         Transform* model = lay[i].model.get();
-        if (!model) continue;
+        if (!model)
+            continue;
         v->updateWheelTransform(i, false);
         const btWheelInfo& info = v->getWheelInfo(i);
         const btVector3& at = info.m_worldTransform.getOrigin();

@@ -24,7 +24,10 @@ struct VehicleWheel {
 // Needs a Rigidbody on its object (it adds one if missing) and colliders for
 // the chassis. Keys: up/w throttle, down/s brake and then reverse, left/a and
 // right/d steer, space handbrake; the Press/Release operations do the same
-// from on-screen buttons, each working while held. The defaults drive like a
+// from on-screen buttons, each working while held. A gamepad adds to them: the
+// left stick steers in proportion, the right trigger (or the stick pushed up)
+// drives and the left trigger (or the stick pulled back) brakes and then
+// reverses, each as far as it is pressed; its A button is the handbrake. The defaults drive like a
 // loaded truck: 0 to 80 km/h in about 20 s, a stop from 80 km/h in under 50 m,
 // and a turning circle some 23 m across at a crawl.
 class VehicleController : public Behaviour {
@@ -74,7 +77,7 @@ private:
         float drive = 0; // N over the driven wheels, negative backwards
         float brake = 0; // N over all wheels
         bool handbrake = false;
-        int steer = 0; // -1 left, 1 right
+        float steer = 0; // -1 full left, 1 full right
     };
     Controls readControls(float forwardKmh) const;
     const std::vector<VehicleWheel>& layout() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "platform/core/input.h"
 #include "platform/core/math.h"
@@ -26,10 +27,13 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool textInput = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads; // by instance id, as events name them
 
     // SDL's video stays up for the rest of the process: shutting it down
     // unloads the GL driver, whose blocks then read as leaks.
     ~Impl() {
+        for (auto& [id, pad] : pads)
+            SDL_GameControllerClose(pad);
         if (context)
             SDL_GL_DeleteContext(context);
         if (window)
@@ -48,6 +52,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+    // No pad support is no reason not to play: keys and touches still work.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 #if defined(__SANITIZE_ADDRESS__)
     // The leak checker stops and scans every thread at exit. Mesa's software rasteriser keeps a
     // pool of threads until the process ends (the GL library stays loaded, below), and the
@@ -75,7 +81,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the 3D view is drawn into its own buffers
     int width = o.width, height = o.height;
     SDL_Rect usable;
-    if (o.fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (o.fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
         // Room for the frame the window manager adds; the canvas scales to whatever is left.
         float fit = std::min({1.0f, 0.95f * usable.w / width, 0.9f * usable.h / height});
         width = std::max(1, static_cast<int>(width * fit));
@@ -152,6 +159,41 @@ std::string keyName(int code) {
     }
 }
 
+namespace {
+
+const char* padButtonName(int button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return "pad_a";
+    case SDL_CONTROLLER_BUTTON_B:
+        return "pad_b";
+    case SDL_CONTROLLER_BUTTON_X:
+        return "pad_x";
+    case SDL_CONTROLLER_BUTTON_Y:
+        return "pad_y";
+    case SDL_CONTROLLER_BUTTON_START:
+        return "pad_start";
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return "pad_back";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return "pad_lb";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return "pad_rb";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return "pad_up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return "pad_down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return "pad_left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return "pad_right";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 Window::Events Window::pollEvents(Input& input) {
     Events out;
     int winW = 1, winH = 1;
@@ -191,6 +233,40 @@ Window::Events Window::pollEvents(Input& input) {
                 input.releaseKey(name);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            // Pads present at start arrive here too; `which` is the device index.
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (!impl_->pads.emplace(id, pad).second)
+                    SDL_GameControllerClose(pad); // already open: SDL counts opens
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            // Here `which` is the instance id.
+            auto it = impl_->pads.find(e.cdevice.which);
+            if (it != impl_->pads.end()) {
+                SDL_GameControllerClose(it->second);
+                impl_->pads.erase(it);
+                // One pad drives at a time; pulling it out must not leave the throttle held.
+                input.releasePad();
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const char* name = SDL_GameControllerGetStringForAxis(
+                static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+            if (name)
+                input.setAxis(name, e.caxis.value / 32767.0f);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const char* name = padButtonName(e.cbutton.button))
+                input.pressKey(name);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* name = padButtonName(e.cbutton.button))
+                input.releaseKey(name);
+            break;
         case SDL_TEXTINPUT:
             input.typeText(e.text.text);
             break;

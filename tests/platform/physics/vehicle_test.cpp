@@ -1,6 +1,7 @@
 // The player's truck on Bullet's raycast vehicle: how it pulls, stops, turns and reads its speed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "app/script.h"
@@ -56,7 +57,8 @@ struct Truck : ::testing::Test {
     // Frames until `done` holds or `limit` seconds pass; the seconds it took.
     double until(const std::function<bool()>& done, double limit) {
         double start = game.world().time().time;
-        while (!done() && game.world().time().time - start < limit) game.frames(1, kDt);
+        while (!done() && game.world().time().time - start < limit)
+            game.frames(1, kDt);
         return game.world().time().time - start;
     }
     void call(const std::string& operation) {
@@ -116,12 +118,14 @@ TEST_F(Truck, TurnsInACircleOfATruck) {
         else
             call("ReleaseThrottle");
         game.frames(1, kDt);
-        if (i % 6 == 0) path.push_back(chassis().position());
+        if (i % 6 == 0)
+            path.push_back(chassis().position());
     }
     float diameter = 0, meanX = 0;
     for (const Vec3& a : path) {
         meanX += a.x / path.size();
-        for (const Vec3& b : path) diameter = std::max(diameter, glm::distance(a, b));
+        for (const Vec3& b : path)
+            diameter = std::max(diameter, glm::distance(a, b));
     }
     EXPECT_GT(diameter / 2, 7) << "not a go-kart";
     EXPECT_LT(diameter / 2, 15);
@@ -150,6 +154,148 @@ TEST_F(Truck, TheHandbrakeHoldsItOnTheThrottle) {
     keys().pressKey("w");
     game.run(3);
     EXPECT_LT(kmh(), 1);
+}
+
+// A gamepad's sticks and triggers, set as the window sets them, for three seconds from rest.
+TEST(TruckGamepad, SticksAndTriggersDriveInProportion) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, float>> axes;
+        const char* button;
+        float minKmh, maxKmh; // speed after three seconds
+        float minX, maxX;     // sideways drift
+        float minZ, maxZ;     // along the road
+    };
+    const Case cases[] = {
+        {"full right trigger pulls away",
+         {{"righttrigger", 1}},
+         nullptr,
+         9,
+         20,
+         -0.5f,
+         0.5f,
+         3,
+         40},
+        {"stick pushed up drives too", {{"lefty", -1}}, nullptr, 9, 20, -0.5f, 0.5f, 3, 40},
+        {"a light touch pulls gently",
+         {{"righttrigger", 0.4f}},
+         nullptr,
+         2,
+         8,
+         -0.5f,
+         0.5f,
+         0.5f,
+         15},
+        {"stick left steers left",
+         {{"righttrigger", 1}, {"leftx", -1}},
+         nullptr,
+         3,
+         20,
+         -40,
+         -0.5f,
+         1,
+         40},
+        {"stick right steers right",
+         {{"righttrigger", 1}, {"leftx", 1}},
+         nullptr,
+         3,
+         20,
+         0.5f,
+         40,
+         1,
+         40},
+        {"a stick at rest in its dead zone goes straight",
+         {{"righttrigger", 1}, {"leftx", 0.1f}},
+         nullptr,
+         5,
+         20,
+         -0.1f,
+         0.1f,
+         3,
+         40},
+        {"left trigger from rest reverses",
+         {{"lefttrigger", 1}},
+         nullptr,
+         3,
+         16,
+         -0.5f,
+         0.5f,
+         -40,
+         -1},
+        {"the A button holds it on the throttle",
+         {{"righttrigger", 1}},
+         "pad_a",
+         0,
+         1,
+         -0.5f,
+         0.5f,
+         -0.5f,
+         0.5f},
+        {"a trigger resting short of its dead zone does nothing",
+         {{"righttrigger", 0.1f}},
+         nullptr,
+         0,
+         0.5f,
+         -0.2f,
+         0.2f,
+         -0.2f,
+         0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::GameFixture game;
+        game.loadScene(truckScene());
+        game.run(2);
+        Input& in = game.world().input();
+        Transform& t = game.world().find("Caminhao")->transform();
+        Vec3 start = t.position();
+        for (auto [axis, value] : c.axes)
+            in.setAxis(axis, value);
+        if (c.button)
+            in.pressKey(c.button);
+        game.run(3);
+        float kmh =
+            game.world().find("Caminhao")->getComponent<VehicleController>()->currentSpeed();
+        Vec3 moved = t.position() - start;
+        EXPECT_GE(kmh, c.minKmh);
+        EXPECT_LE(kmh, c.maxKmh);
+        EXPECT_GE(moved.x, c.minX);
+        EXPECT_LE(moved.x, c.maxX);
+        EXPECT_GE(moved.z, c.minZ);
+        EXPECT_LE(moved.z, c.maxZ);
+    }
+}
+
+TEST(TruckGamepad, UnpluggingThePadLetsGoOfEverything) {
+    test::GameFixture game;
+    game.loadScene(truckScene());
+    game.run(2);
+    Input& in = game.world().input();
+    in.setAxis("righttrigger", 1);
+    in.setAxis("leftx", -0.8f);
+    in.pressKey("pad_a");
+    in.pressKey("w");
+    game.frames(1);
+    in.releasePad();
+    game.frames(1);
+    EXPECT_EQ(in.padThrottle(), 0);
+    EXPECT_EQ(in.padSteer(), 0);
+    EXPECT_FALSE(in.getKey("pad_a"));
+    EXPECT_TRUE(in.getKeyUp("pad_a"));
+    EXPECT_TRUE(in.getKey("w")) << "the keyboard is not the pad";
+}
+
+TEST(TruckGamepad, TheStickReadsPastItsDeadZone) {
+    Input in;
+    const std::pair<float, float> cases[] = {
+        {0, 0}, {0.1f, 0}, {-0.15f, 0}, {1, 1}, {-1, -1}, {0.575f, 0.5f}, {-0.575f, -0.5f}, {3, 1},
+    };
+    for (auto [raw, read] : cases) {
+        in.setAxis("leftx", raw);
+        EXPECT_NEAR(in.padSteer(), read, 1e-4) << raw;
+    }
+    in.setAxis("leftx", std::nanf(""));
+    EXPECT_EQ(in.padSteer(), 0) << "a broken reading rests";
 }
 
 TEST_F(Truck, ATowKeepsItsVelocity) {
