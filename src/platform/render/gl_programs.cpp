@@ -62,7 +62,15 @@ uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
 uniform int uShadowSoft;
 uniform float uShadowTexel;
+uniform vec4 uFog; // start, end, on
+uniform vec3 uFogColor;
 out vec4 fragColor;
+
+vec3 fogged(vec3 c) {
+    if (uFog.z < 0.5) return c;
+    float d = length(uCamPos - vWorld);
+    return mix(c, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
+}
 
 float sunShadow() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -88,7 +96,7 @@ void main() {
     vec2 st = vUv * uUvScale + uUvOffset;
     vec4 albedo = uColor * texture(uTex, vec2(st.x, 1.0 - st.y));
     if (uLit == 0) {
-        fragColor = albedo;
+        fragColor = vec4(fogged(albedo.rgb), albedo.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -112,7 +120,7 @@ void main() {
         }
         c += light(n, v, l, uLampColor[i].rgb * fall, diffuse, f0, shininess);
     }
-    fragColor = vec4(c, albedo.a);
+    fragColor = vec4(fogged(c), albedo.a);
 }
 )";
 
@@ -139,6 +147,8 @@ uniform int uHasTex;
 uniform float uRotation;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform vec4 uFog; // z: on
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -155,6 +165,9 @@ void main() {
         c = mix(uHorizon.rgb, uGround.rgb, pow(-d.y, 0.4));
     }
     c += uSunColor * pow(max(dot(d, -uSunDir), 0.0), 900.0);
+    // With fog, below the horizon is all fog and the band just above it fades into it: where
+    // the ground ends nothing shows.
+    if (uFog.z > 0.5) c = mix(uFogColor, c, smoothstep(0.0, 0.12, d.y));
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -144,6 +144,9 @@ struct GlRenderer::Impl {
     Vec3 sunDir{0, -1, 0};
     Color sunColor{0, 0, 0, 1};
     Color ambient{0.35f, 0.38f, 0.45f, 1};
+    Vec4 fog{0, 1, 0, 0};    // start, end, on
+    Vec4 camFog{0, 1, 0, 0}; // the same, ending no farther than the camera's far plane
+    Color fogColor;
     std::vector<Lamp> lamps;
 
     explicit Impl(Window& w) : window(w) {
@@ -360,6 +363,8 @@ struct GlRenderer::Impl {
         setMat4(p, "uLightViewProj", lightViewProj);
         setVec3(p, "uCamPos", cam.transform().position());
         setVec3(p, "uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
+        glUniform4fv(p.loc("uFog"), 1, glm::value_ptr(camFog));
+        setVec3(p, "uFogColor", Vec3(fogColor.r, fogColor.g, fogColor.b));
         setVec3(p, "uSunDir", sunDir);
         setVec3(p, "uSunColor", Vec3(sunColor.r, sunColor.g, sunColor.b));
         glUniform1i(p.loc("uTex"), 0);
@@ -403,6 +408,8 @@ struct GlRenderer::Impl {
         setColor(p, "uTint", sky.color);
         setColor(p, "uHorizon", sky.getColor("_HorizonColor"));
         setColor(p, "uGround", sky.getColor("_GroundColor"));
+        glUniform4fv(p.loc("uFog"), 1, glm::value_ptr(camFog));
+        setVec3(p, "uFogColor", Vec3(fogColor.r, fogColor.g, fogColor.b));
         glUniform1i(p.loc("uHasTex"), sky.mainTexture ? 1 : 0);
         glUniform1f(p.loc("uRotation"), sky.getFloat("_Rotation"));
         setVec3(p, "uSunDir", sunDir);
@@ -436,6 +443,15 @@ struct GlRenderer::Impl {
         // own.
         float farLimit = cam.orthographic ? cam.farClipPlane : quality->drawDistance;
         Mat4 view = cam.viewMatrix(), proj = cam.projectionMatrix(aspect, farLimit);
+        // A short draw distance (low quality) brings the fog in with it, so nothing is cut off.
+        camFog = fog;
+        if (cam.orthographic)
+            camFog.z = 0; // the map seen from above keeps its colours
+        else if (camFog.z > 0) {
+            float farPlane = std::min(farLimit, cam.farClipPlane);
+            camFog.y = std::min(camFog.y, 0.95f * farPlane);
+            camFog.x = std::min(camFog.x, 0.5f * camFog.y);
+        }
         Mat4 viewProj = proj * view;
 
         glDepthMask(GL_TRUE);
@@ -640,6 +656,12 @@ struct GlRenderer::Impl {
         RenderSettings* settings = RenderSettings::of(world);
         ambient = settings ? settings->ambientLight : Color{0.35f, 0.38f, 0.45f, 1};
         const Material* sky = settings ? settings->skybox.get() : nullptr;
+        fog =
+            settings && settings->fog
+                ? Vec4(settings->fogStartDistance,
+                       std::max(settings->fogEndDistance, settings->fogStartDistance + 0.1f), 1, 0)
+                : Vec4(0, 1, 0, 0);
+        fogColor = settings ? settings->fogColor : Color{};
         gatherLights(Camera::main(world));
 
         glBindFramebuffer(GL_FRAMEBUFFER, targets.samples > 1 ? targets.msFbo : targets.sceneFbo);

@@ -48,7 +48,11 @@ RenderSettings* RenderSettings::of(const World& world) {
 void RenderSettings::registerType(Registry& r) {
     r.component<RenderSettings>("RenderSettings")
         .field("skybox", &RenderSettings::skybox)
-        .field("ambientLight", &RenderSettings::ambientLight);
+        .field("ambientLight", &RenderSettings::ambientLight)
+        .field("fog", &RenderSettings::fog)
+        .field("fogColor", &RenderSettings::fogColor)
+        .field("fogStartDistance", &RenderSettings::fogStartDistance, Range{0, 100000})
+        .field("fogEndDistance", &RenderSettings::fogEndDistance, Range{0.1f, 100000});
 }
 
 } // namespace tg

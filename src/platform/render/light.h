@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/math.h"
 
 namespace tg {
 
@@ -33,11 +33,17 @@ template <> struct EnumNames<Light::Type> {
     static constexpr std::array names{"Spot", "Directional", "Point"};
 };
 
-// One per scene: the sky material (its "_Rotation" turns it) and the ambient light.
+// One per scene: the sky material (its "_Rotation" turns it), the ambient light and the
+// distance fog, which fades what is far into its colour, the sky's horizon included, so the
+// edge of the world never shows.
 class RenderSettings : public Component {
 public:
     std::shared_ptr<Material> skybox;
     Color ambientLight{0.35f, 0.38f, 0.45f, 1};
+    bool fog = false;
+    Color fogColor{0.75f, 0.82f, 0.9f, 1};
+    float fogStartDistance = 150; // metres from the camera where the fog begins
+    float fogEndDistance = 700;   // and where nothing else shows
 
     // The scene's switched-on settings, or null.
     static RenderSettings* of(const World& world);

@@ -324,3 +324,38 @@ TEST(Render, SwitchingBackOnKeepsTheSceneOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Render, FogFadesTheDistanceAndTheHorizonIntoItsColour) {
+    test::WindowFixture f(kW, kH);
+    TG_REQUIRE_WINDOW(f);
+    // Red unlit boxes near, half way into the fog and past its end; a plain gradient sky.
+    f.loadScene(R"({ "objects": [
+      { "id": "cam", "name": "Camera", "tag": "MainCamera", "position": [0, 0, 0],
+        "components": [ { "type": "Camera", "farClipPlane": 1000 } ] },
+      { "id": "s", "name": "Settings", "components": [ { "type": "RenderSettings",
+        "skybox": { "shader": "Sky", "color": [1, 1, 1], "colors": { "_HorizonColor": [1, 1, 1], "_GroundColor": [0, 0, 0] } },
+        "fog": true, "fogColor": [0, 0, 1], "fogStartDistance": 50, "fogEndDistance": 150 } ] },
+      { "id": "near", "name": "Perto", "position": [-3, 0, 20],
+        "components": [ { "type": "MeshRenderer", "mesh": "Box", "materials": [ { "shader": "Unlit", "color": [1, 0, 0] } ] } ] },
+      { "id": "mid", "name": "Meio", "position": [0, 0, 100], "scale": [5, 5, 1],
+        "components": [ { "type": "MeshRenderer", "mesh": "Box", "materials": [ { "shader": "Unlit", "color": [1, 0, 0] } ] } ] },
+      { "id": "far", "name": "Longe", "position": [30, 0, 300], "scale": [15, 15, 1],
+        "components": [ { "type": "MeshRenderer", "mesh": "Box", "materials": [ { "shader": "Unlit", "color": [1, 0, 0] } ] } ] }
+    ] })");
+    f.frames(1);
+    f.grab();
+    const Camera& cam = *Camera::main(f.world());
+    auto at = [&](Vec3 p) {
+        Vec2 s = f.screenPoint(cam, p);
+        return f.pixel(int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(looksLike(at({-3, 0, 20}), kRed)) << "before the fog starts";
+    EXPECT_TRUE(looksLike(at({0, 0, 100}), {0.5f, 0, 0.5f, 1})) << "half way through it";
+    EXPECT_TRUE(looksLike(at({30, 0, 300}), kBlue)) << "past its end: fog only";
+    EXPECT_TRUE(looksLike(f.pixel(20, kH - 5), kBlue)) << "below the horizon: fog, not sky";
+    EXPECT_TRUE(looksLike(f.pixel(20, 3), {1, 1, 1, 1})) << "high up the sky is its own";
+}
+
+} // namespace
