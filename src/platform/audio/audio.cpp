@@ -2,6 +2,7 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -67,6 +68,7 @@ uint64_t Audio::start(AudioSource& source, std::shared_ptr<AudioClip> clip, floa
     uint64_t id = nextVoice_++;
     Voice v{id, &source, std::move(clip), gain, loop};
     v.volume = source.mute ? 0 : source.volume() * gain;
+    v.pitch = source.pitch();
     voices_.push_back(std::move(v));
     return id;
 }
@@ -90,6 +92,7 @@ void Audio::update(World&) {
     for (Voice& v : voices_) {
         AudioSource* s = v.source.get();
         v.volume = s->mute ? 0 : s->volume() * v.gain;
+        v.pitch = s->pitch();
     }
 }
 
@@ -102,15 +105,21 @@ void Audio::mix(float* out, int frames) {
         if (total == 0)
             continue;
         float gain = v.volume * masterVolume;
+        double end = static_cast<double>(total);
         for (int f = 0; f < frames; ++f) {
-            if (v.cursor >= total) {
+            if (v.cursor >= end) {
                 if (!v.loop)
                     break;
-                v.cursor = 0;
+                v.cursor = std::fmod(v.cursor, end);
             }
-            out[f * 2] += s[v.cursor * 2] * gain;
-            out[f * 2 + 1] += s[v.cursor * 2 + 1] * gain;
-            ++v.cursor;
+            // Linear resampling between the two clip frames around the cursor; a loop's last
+            // frame blends into its first.
+            size_t i = static_cast<size_t>(v.cursor);
+            size_t j = i + 1 < total ? i + 1 : (v.loop ? 0 : i);
+            float t = static_cast<float>(v.cursor - static_cast<double>(i));
+            out[f * 2] += (s[i * 2] + (s[j * 2] - s[i * 2]) * t) * gain;
+            out[f * 2 + 1] += (s[i * 2 + 1] + (s[j * 2 + 1] - s[i * 2 + 1]) * t) * gain;
+            v.cursor += v.pitch;
         }
     }
     for (int i = 0; i < frames * AudioClip::kChannels; ++i)

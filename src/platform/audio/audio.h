@@ -40,7 +40,7 @@ public:
     // Fills `frames` stereo frames; the sound card's thread calls it.
     void mix(float* out, int frames);
 
-    // Voices follow their sources' volume; finished ones and those of gone sources leave.
+    // Voices follow their sources' volume and pitch; finished ones and those of gone sources leave.
     void update(World& world) override;
 
 private:
@@ -51,7 +51,8 @@ private:
         float gain;
         bool loop;
         float volume = 0;  // what the mixer applies
-        size_t cursor = 0; // frames mixed so far
+        float pitch = 1;   // clip frames a mixed frame moves on
+        double cursor = 0; // the clip frame the next mixed frame reads, fractional when pitched
     };
 
     std::string dir_;

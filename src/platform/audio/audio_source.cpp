@@ -2,6 +2,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
@@ -16,6 +17,10 @@ double AudioSource::now() const {
 
 void AudioSource::setVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void AudioSource::setPitch(float p) {
+    pitch_ = std::isfinite(p) ? std::clamp(p, kMinPitch, kMaxPitch) : 1.0f;
 }
 
 void AudioSource::begin(std::shared_ptr<AudioClip> c, float gain, bool looping, bool cutMain) {
@@ -37,7 +42,8 @@ void AudioSource::begin(std::shared_ptr<AudioClip> c, float gain, bool looping, 
     if (!c || !isActiveAndEnabled())
         return;
     uint64_t voice = audio ? audio->start(*this, c, gain, looping) : 0;
-    Playing p{voice, now(), c->length(), looping};
+    // A clip played once lasts its length at the pitch it started with.
+    Playing p{voice, now(), c->length() / pitch_, looping};
     if (cutMain) {
         playing_.insert(playing_.begin(), p);
         mainPlaying_ = true;
@@ -81,6 +87,7 @@ void AudioSource::registerType(Registry& r) {
     r.component<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume_)
+        .field("pitch", &AudioSource::pitch_, Range{kMinPitch, kMaxPitch})
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)

@@ -1,4 +1,5 @@
-// Audio source: plays its clip (or clips once over it), with a volume; timed by the game's clock.
+// Audio source: plays its clip (or clips once over it), with a volume and a pitch; timed by the
+// game's clock.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,10 @@ public:
 
     float volume() const { return volume_; }
     void setVolume(float v); // kept within 0..1
+    // Playback speed: 2 plays an octave up in half the time. Kept within kMinPitch..kMaxPitch.
+    static constexpr float kMinPitch = 0.1f, kMaxPitch = 4;
+    float pitch() const { return pitch_; }
+    void setPitch(float p);
 
     // Starts the clip from its beginning, cutting what `play` started before.
     void play();
@@ -31,7 +36,10 @@ public:
     // with or without a sound card.
     bool isPlaying() const;
 
-    void Awake() override { setVolume(volume_); }
+    void Awake() override {
+        setVolume(volume_);
+        setPitch(pitch_);
+    }
     void OnEnable() override;
     void OnDisable() override { stop(); }
     static void registerType(Registry& r);
@@ -51,6 +59,7 @@ private:
     void begin(std::shared_ptr<AudioClip> c, float gain, bool looping, bool cutMain);
 
     float volume_ = 1;
+    float pitch_ = 1;
     std::vector<Playing> playing_; // the first, when `mainPlaying_`, is play()'s
     bool mainPlaying_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/engine_sound.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger_events.h"
@@ -17,6 +18,7 @@ void registerPhysicsTypes(Registry& r) {
     GroundCollider::registerType(r);
     Rigidbody::registerType(r);
     VehicleController::registerType(r);
+    EngineSound::registerType(r);
     PhysicsSettings::registerType(r);
     TriggerEvents::registerType(r);
 }

@@ -2,6 +2,7 @@
 // volume, the mixer, WAV clips.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -132,6 +133,65 @@ TEST(SoundCard, ARealDeviceKeepsTheSameTiming) {
     }
     EXPECT_EQ(runs[0], (std::vector<bool>{true, true, true, false, false}));
     EXPECT_EQ(runs[1], runs[0]);
+}
+
+// A 500 Hz tone of 4 800 frames (96 frames a period), played at several pitches straight into
+// the mixer: it lasts its length over the pitch and its period shrinks by the pitch.
+TEST_F(Sound, PitchResamplesTheClipInTheMixer) {
+    constexpr int kPeriod = 96, kFrames = 4800;
+    std::vector<float> tone(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+        tone[i] = 0.5f * std::sin(2 * 3.14159265f * (i + 0.5f) / kPeriod);
+    auto clip = AudioClip::fromMono("tom", tone, AudioClip::kRate);
+    struct Case {
+        float pitch;
+        int frames;   // mixed frames the clip lasts
+        float period; // in mixed frames
+    };
+    const Case cases[] = {{1, 4800, 96}, {2, 2400, 48}, {0.5f, 9600, 192}, {1.5f, 3200, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        horn->clip = clip;
+        horn->loop = false;
+        horn->setPitch(c.pitch);
+        horn->play();
+        std::vector<float> out(2 * 12000);
+        audio().mix(out.data(), 12000);
+        int last = -1, rises = 0, firstRise = -1, lastRise = -1;
+        for (int f = 0; f < 12000; ++f) {
+            if (out[f * 2] != 0)
+                last = f;
+            if (f > 0 && out[(f - 1) * 2] < 0 && out[f * 2] >= 0) {
+                ++rises;
+                if (firstRise < 0)
+                    firstRise = f;
+                lastRise = f;
+            }
+        }
+        EXPECT_NEAR(last + 1, c.frames, 2);
+        ASSERT_GT(rises, 2);
+        EXPECT_NEAR(float(lastRise - firstRise) / (rises - 1), c.period, 0.05f * c.period);
+        EXPECT_NEAR(horn->isPlaying() ? 1 : 0, 1, 0);
+        game.run(double(c.frames) / AudioClip::kRate + 0.02);
+        EXPECT_FALSE(horn->isPlaying()) << "its length at that pitch";
+        game.frames(1);
+    }
+    horn->setPitch(100);
+    EXPECT_EQ(horn->pitch(), AudioSource::kMaxPitch);
+    horn->setPitch(0);
+    EXPECT_EQ(horn->pitch(), AudioSource::kMinPitch);
+}
+
+TEST_F(Sound, APitchedLoopPlaysOnWithoutAGap) {
+    std::vector<float> tone(480, 0.25f);
+    horn->clip = AudioClip::fromMono("zumbido", tone, AudioClip::kRate);
+    horn->loop = true;
+    horn->setPitch(1.7f);
+    horn->play();
+    std::vector<float> out(2 * 4000);
+    audio().mix(out.data(), 4000);
+    for (int f = 0; f < 4000; ++f)
+        ASSERT_NEAR(out[f * 2], 0.25f * 0.8f, 1e-5f) << f;
 }
 
 } // namespace
