@@ -2,27 +2,24 @@
 #include "navigation/lista_aberta.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+constexpr int64_t kVazio = std::numeric_limits<int64_t>::max();
+} // namespace
 
 void ListaAberta::clear() {
-    heap_.clear();
-    entrada_.clear();
-}
-
-void ListaAberta::append(Ponto& p) {
-    p.ordem = static_cast<int>(entrada_.size());
-    entrada_.push_back(&p);
-    push(p);
-}
-
-void ListaAberta::update(Ponto& p) {
-    push(p);
+    std::fill(heap_.begin(),
+              heap_.begin() + static_cast<std::ptrdiff_t>(std::min(n_, heap_.size())), kVazio);
+    n_ = 0;
 }
 
 // A four-way heap: half the levels of a binary one, and a node's children share a cache line.
-void ListaAberta::push(const Ponto& p) {
-    int64_t chave = int64_t{p.fCost()} * (int64_t{1} << 32) + p.ordem;
-    size_t i = heap_.size();
-    heap_.push_back(chave);
+void ListaAberta::push(int fCost, int ordem) {
+    int64_t chave = int64_t{fCost} * (int64_t{1} << 32) + ordem;
+    if (heap_.size() < n_ + 4) // the new entry and the last parent's three other children
+        heap_.resize(2 * n_ + 64, kVazio);
+    size_t i = n_++;
     while (i > 0) {
         size_t pai = (i - 1) / 4;
         if (heap_[pai] <= chave)
@@ -33,36 +30,28 @@ void ListaAberta::push(const Ponto& p) {
     heap_[i] = chave;
 }
 
-Ponto* ListaAberta::MenorFCost() {
-    while (!heap_.empty()) {
-        Ponto* p = entrada_[static_cast<uint32_t>(heap_.front())];
-        if (!p->fechado)
-            return p;
-        removeMenor(); // an older, larger fCost of a node already expanded
-    }
-    return nullptr;
-}
-
+// The smallest of four children chosen without branches: which child wins is a coin toss
+// that a predictor keeps losing.
 void ListaAberta::removeMenor() {
-    int64_t ultima = heap_.back();
-    heap_.pop_back();
-    size_t n = heap_.size();
-    if (n == 0)
+    int64_t ultima = heap_[--n_];
+    heap_[n_] = kVazio;
+    if (n_ == 0)
         return;
+    int64_t* h = heap_.data();
     size_t i = 0;
     for (;;) {
         size_t primeiro = 4 * i + 1;
-        if (primeiro >= n)
+        if (primeiro >= n_)
             break;
-        size_t menor = primeiro;
-        size_t fim = std::min(primeiro + 4, n);
-        for (size_t c = primeiro + 1; c < fim; ++c)
-            if (heap_[c] < heap_[menor])
-                menor = c;
-        if (heap_[menor] >= ultima)
+        const int64_t* c = h + primeiro;
+        size_t a = c[1] < c[0] ? 1 : 0;
+        size_t b = c[3] < c[2] ? 3 : 2;
+        size_t menor = c[b] < c[a] ? b : a;
+        int64_t valor = c[menor];
+        if (valor >= ultima)
             break;
-        heap_[i] = heap_[menor];
-        i = menor;
+        h[i] = valor;
+        i = primeiro + menor;
     }
-    heap_[i] = ultima;
+    h[i] = ultima;
 }

@@ -26,12 +26,6 @@ struct Ponto {
     int hCost = 0;
 
     int fCost() const { return somaSaturada(int64_t{gCost} + hCost + peso); }
-
-private:
-    friend class RouteSearch;
-    friend class ListaAberta;
-    int ordem = 0;        // place in the order of first entry into the open list
-    bool fechado = false; // closed in the current search
 };
 
 // The squared distance with the fraction dropped, 2147483647 at most: (0,0,0)-(3,4,0) costs 25.

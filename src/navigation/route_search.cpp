@@ -2,16 +2,29 @@
 #include "navigation/route_search.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Every second bit of a 16-bit number spread out, for a Z-order code.
+uint32_t espalhar(uint32_t v) {
+    v &= 0xffff;
+    v = (v | (v << 8)) & 0x00ff00ff;
+    v = (v | (v << 4)) & 0x0f0f0f0f;
+    v = (v | (v << 2)) & 0x33333333;
+    v = (v | (v << 1)) & 0x55555555;
+    return v;
+}
+
+} // namespace
 
 RouteSearch::RouteSearch(const std::vector<Point>& points) : pontos_(points.size()) {
     int n = static_cast<int>(points.size());
     std::vector<size_t> primeira(points.size() + 1, 0);
     for (int i = 0; i < n; ++i) {
         for (int j : points[i].neighbours)
-            if (j >= 0 && j < n) {
+            if (j >= 0 && j < n)
                 ligacoes_.push_back(&pontos_[j]);
-                custos_.push_back(CalcularDistancia(points[i].position, points[j].position));
-            }
         primeira[i + 1] = ligacoes_.size();
     }
     std::vector<tg::Vec3> posicoes;
@@ -26,6 +39,58 @@ RouteSearch::RouteSearch(const std::vector<Point>& points) : pontos_(points.size
         posicoes.push_back(p.posicao);
     }
     perto_ = NearestPointIndex(posicoes);
+    layOut(points);
+}
+
+// Nodes in Z order of their ground position: a search's front then covers a few runs of
+// memory instead of touching a new cache line for every node of the row above and below.
+void RouteSearch::layOut(const std::vector<Point>& points) {
+    int n = static_cast<int>(points.size());
+    auto finito = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    for (int i = 0; i < n; ++i) {
+        float x = finito(points[i].position.x), z = finito(points[i].position.z);
+        if (i == 0 || x < minX)
+            minX = x;
+        if (i == 0 || x > maxX)
+            maxX = x;
+        if (i == 0 || z < minZ)
+            minZ = z;
+        if (i == 0 || z > maxZ)
+            maxZ = z;
+    }
+    auto celula = [](float v, float lo, float hi) {
+        double t = hi > lo ? (double{v} - lo) / (double{hi} - lo) : 0.0;
+        return static_cast<uint32_t>(std::clamp(t, 0.0, 1.0) * 65535.0);
+    };
+    std::vector<uint64_t> ordem(points.size());
+    for (int i = 0; i < n; ++i) {
+        uint32_t z = espalhar(celula(finito(points[i].position.x), minX, maxX)) |
+                     espalhar(celula(finito(points[i].position.z), minZ, maxZ)) << 1;
+        ordem[i] = uint64_t{z} << 32 | static_cast<uint32_t>(i);
+    }
+    std::sort(ordem.begin(), ordem.end());
+    ponto_.resize(points.size());
+    numero_.resize(points.size());
+    for (int k = 0; k < n; ++k) {
+        ponto_[k] = static_cast<int32_t>(static_cast<uint32_t>(ordem[k]));
+        numero_[ponto_[k]] = k;
+    }
+    estados_.assign(points.size(), Estado{});
+    fechados_.assign((points.size() + 63) / 64, 0);
+    links_.clear();
+    links_.reserve(ligacoes_.size() + points.size());
+    for (int k = 0; k < n; ++k) {
+        const Point& p = points[ponto_[k]];
+        Estado& e = estados_[k];
+        e.posicao = p.position;
+        e.peso = p.weight;
+        e.links = static_cast<int32_t>(links_.size());
+        for (int j : p.neighbours)
+            if (j >= 0 && j < n)
+                links_.push_back({numero_[j], CalcularDistancia(p.position, points[j].position)});
+        links_.push_back({-1, 0});
+    }
 }
 
 Ponto* RouteSearch::FindNearestPoint(tg::Vec3 posicao) {
@@ -36,50 +101,88 @@ Ponto* RouteSearch::FindNearestPoint(tg::Vec3 posicao) {
 // Only the nodes the last search reached differ from "not reached", so only they are
 // put back: a search costs what it visits, not the size of the graph.
 void RouteSearch::forgetLastSearch() {
-    for (Ponto* p : listaAberta_.entrada()) {
-        p->gCost = kSemCaminho;
-        p->origem = nullptr;
-        p->fechado = false;
+    for (const Entrada& e : entrada_) {
+        estados_[e.no].gCost = kSemCaminho;
+        fechados_[e.no >> 6] = 0;
+        Ponto& p = pontos_[ponto_[e.no]];
+        p.gCost = kSemCaminho;
+        p.origem = nullptr;
     }
+    entrada_.clear();
     listaAberta_.clear();
     listaFechada_.clear();
 }
 
+void RouteSearch::writeBack() {
+    for (const Entrada& e : entrada_) {
+        const Estado& s = estados_[e.no];
+        Ponto& p = pontos_[ponto_[e.no]];
+        p.gCost = s.gCost;
+        p.hCost = s.hCost;
+        p.origem = e.origem < 0 ? nullptr : &pontos_[ponto_[e.origem]];
+    }
+}
+
 std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& destino) {
     forgetLastSearch();
-    inicio.gCost = 0;
-    inicio.hCost = CalcularDistancia(inicio, destino);
-    listaAberta_.append(inicio);
+    const int alvo = numero_[&destino - pontos_.data()];
+    const tg::Vec3 posicaoAlvo = estados_[alvo].posicao;
+    {
+        int s = numero_[&inicio - pontos_.data()];
+        Estado& e = estados_[s];
+        e.gCost = 0;
+        e.hCost = CalcularDistancia(e.posicao, posicaoAlvo);
+        e.ordem = 0;
+        entrada_.push_back({s, -1});
+        listaAberta_.push(somaSaturada(int64_t{e.hCost} + e.peso), 0);
+    }
+    Estado* estados = estados_.data();
+    const Ligacao* links = links_.data();
+    uint64_t* fechados = fechados_.data();
 
-    while (Ponto* atual = listaAberta_.MenorFCost()) {
-        if (atual == &destino)
+    while (!listaAberta_.empty()) {
+        int atual = entrada_[listaAberta_.menorOrdem()].no;
+        if (fechado(atual)) { // an older, larger fCost of a node already expanded
+            listaAberta_.removeMenor();
+            continue;
+        }
+        if (atual == alvo) {
+            writeBack();
             return RetornarCaminho(destino);
+        }
         listaAberta_.removeMenor();
-        atual->fechado = true;
-        listaFechada_.push_back(atual);
+        fechados[atual >> 6] |= uint64_t{1} << (atual & 63);
+        listaFechada_.push_back(&pontos_[ponto_[atual]]);
 
-        // A link's cost never changes, so it was worked out once, beside the link.
-        const int* custos = custos_.data() + (atual->Destinos.data() - ligacoes_.data());
-        for (size_t k = 0; k < atual->Destinos.size(); ++k) {
-            Ponto* vizinho = atual->Destinos[k];
-            if (vizinho->fechado)
+        const int gAtual = estados[atual].gCost;
+        const Ligacao* primeiro = links + estados[atual].links;
+        // The neighbours' states asked for all at once, not one miss after another.
+        for (const Ligacao* l = primeiro; l->destino >= 0; ++l)
+            __builtin_prefetch(estados + l->destino, 1);
+        for (const Ligacao* l = primeiro; l->destino >= 0; ++l) {
+            const int v = l->destino;
+            if (fechado(v))
                 continue;
-            int custo = somaSaturada(int64_t{atual->gCost} + custos[k]);
-            if (custo >= vizinho->gCost)
+            Estado& e = estados[v];
+            int custo = somaSaturada(int64_t{gAtual} + l->custo);
+            if (custo >= e.gCost)
                 continue;
             // Reached before means it is in the open list already (closed ones were skipped),
             // with its estimate to this search's destination already known.
-            bool novo = vizinho->gCost == kSemCaminho;
-            vizinho->origem = atual;
-            vizinho->gCost = custo;
-            if (novo) {
-                vizinho->hCost = CalcularDistancia(*vizinho, destino);
-                listaAberta_.append(*vizinho);
+            if (e.gCost == kSemCaminho) {
+                // Often the very next node expanded: its links are fetched meanwhile.
+                __builtin_prefetch(links + e.links);
+                e.hCost = CalcularDistancia(e.posicao, posicaoAlvo);
+                e.ordem = static_cast<int>(entrada_.size());
+                entrada_.push_back({v, atual});
             } else {
-                listaAberta_.update(*vizinho);
+                entrada_[e.ordem].origem = atual;
             }
+            e.gCost = custo;
+            listaAberta_.push(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
         }
     }
+    writeBack();
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // The road graph as search nodes: nearest point and the weighted A* route search.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,7 @@ class RouteSearch {
 public:
     RouteSearch() = default;
     // One node per point, at the same index. Links outside the array (refused when a
-    // scene loads) are left out.
+    // scene loads) are left out. Positions, weights and links are fixed from here on.
     explicit RouteSearch(const std::vector<Point>& points);
     RouteSearch(RouteSearch&&) = default; // the nodes stay where they are
     RouteSearch& operator=(RouteSearch&&) = default;
@@ -25,7 +26,8 @@ public:
     // The node nearest `posicao`, the lowest index among equals; none for an empty graph.
     Ponto* FindNearestPoint(tg::Vec3 posicao);
     // The path by which `destino` is first taken from the open list, start first;
-    // none when it cannot be reached. Both must be nodes of this graph.
+    // none when it cannot be reached. Both must be nodes of this graph. Afterwards the
+    // nodes hold the search's gCost, hCost and origem.
     std::optional<std::vector<Ponto*>> FindRoute(Ponto& inicio, Ponto& destino);
     // The nodes the last search expanded, in order.
     const std::vector<Ponto*>& listaFechada() const { return listaFechada_; }
@@ -33,11 +35,40 @@ public:
     static std::vector<Ponto*> RetornarCaminho(Ponto& destino);
 
 private:
+    // What the search reads and writes of one node, packed so that a neighbour costs one
+    // cache line; the Ponto nodes are written only once the search ends.
+    struct alignas(32) Estado {
+        tg::Vec3 posicao{0, 0, 0};
+        int peso = 0;
+        int gCost = kSemCaminho;
+        int hCost = 0;
+        int ordem = 0;     // place in the order of first entry into the open list
+        int32_t links = 0; // where the node's run of links_ starts
+    };
+    struct Ligacao {
+        int32_t destino;
+        int32_t custo; // worked out once: a link's cost never changes
+    };
+    struct Entrada {
+        int32_t no;
+        int32_t origem; // -1 for the start
+    };
+
+    void layOut(const std::vector<Point>& points);
     void forgetLastSearch();
+    void writeBack();
+    bool fechado(int i) const { return (fechados_[i >> 6] >> (i & 63)) & 1; }
 
     std::vector<Ponto> pontos_;
     std::vector<Ponto*> ligacoes_; // every node's Destinos, one after another
-    std::vector<int> custos_;      // the cost of each of those links
+    // The search numbers the nodes its own way, neighbours in the map near in memory; the
+    // arrays below go by that number. Neighbours keep their order, so expansions do too.
+    std::vector<int32_t> ponto_;  // search number -> index in pontos_
+    std::vector<int32_t> numero_; // index in pontos_ -> search number
+    std::vector<Estado> estados_;
+    std::vector<Ligacao> links_;     // the links by search number, each node's run ended by -1
+    std::vector<uint64_t> fechados_; // one bit per node: closed in the current search
+    std::vector<Entrada> entrada_;   // every node reached, in entry order
     NearestPointIndex perto_;
     ListaAberta listaAberta_;
     std::vector<Ponto*> listaFechada_;
