@@ -9,6 +9,7 @@
 #include "app/game_engine.h"
 #include "app/inspect.h"
 #include "app/script.h"
+#include "platform/core/frame_stats.h"
 #include "platform/engine/engine.h"
 
 namespace tg {
@@ -33,6 +34,18 @@ void printPrefs(Engine& engine, std::ostream& out) {
     // Not a key line: whoever reads the list must not take these values for stored ones.
     if (std::string why = engine.prefs().whyNotStored(); !why.empty())
         out << "# not stored: " << why << "\n";
+}
+
+void printFrameStats(const FrameStats& stats, std::ostream& out) {
+    out << "stats: " << stats.frames() << " frames\n";
+    const char* names[] = {"logic", "physics", "render"};
+    for (int p = 0; p < FrameStats::kParts; ++p) {
+        FrameStats::Summary s = stats.summary(static_cast<FrameStats::Part>(p));
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "stats: %-7s mean %.3f ms  p99 %.3f ms  max %.3f ms\n",
+                      names[p], s.mean * 1e3, s.p99 * 1e3, s.max * 1e3);
+        out << buf;
+    }
 }
 
 static std::string stamp(double time) {
@@ -87,6 +100,9 @@ int runHeadless(const Options& o, std::ostream& out, std::ostream& err) {
         world.addSystem(trace.get());
     }
 
+    FrameStats stats;
+    if (o.stats)
+        world.setFrameStats(&stats);
     std::string loadError = engine->scenes().loadNow(scene);
     firstLoad = false;
     int code = 0;
@@ -101,6 +117,9 @@ int runHeadless(const Options& o, std::ostream& out, std::ostream& err) {
             engine->frame(o.dt);
     }
     engine->shutdown();
+    world.setFrameStats(nullptr);
+    if (o.stats && code == 0)
+        printFrameStats(stats, out);
     if (o.printPrefs && code == 0)
         printPrefs(*engine, out);
     out.flush();

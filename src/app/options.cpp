@@ -26,8 +26,9 @@ std::string show(double v) {
 const char* usageText() {
     return "usage: truckgame [--headless] [--scene NAME|FILE] [--script FILE] [--seconds N] [--dt "
            "S]\n"
-           "                 [--prefs PATH] [--seed N] [--print-prefs] [--assets DIR] [--offline]\n"
-           "                 [--trace active|PATTERN] [--screenshot FILE [--at SECONDS]]\n"
+           "                 [--prefs PATH] [--seed N] [--print-prefs] [--stats] [--assets DIR]\n"
+           "                 [--offline] [--trace active|PATTERN] [--screenshot FILE [--at "
+           "SECONDS]]\n"
            "       truckgame --check FILE...\n"
            "       truckgame --pack-gps SCENE_FILE\n";
 }
@@ -65,6 +66,8 @@ Options parseOptions(int argc, char** argv) {
             o.headless = true;
         else if (a == "--print-prefs")
             o.printPrefs = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--offline")
             o.offline = true;
         else if (a == "--help" || a == "-h")

@@ -15,6 +15,7 @@ struct Options {
     std::string prefs;
     uint64_t seed = 1;
     bool printPrefs = false;
+    bool stats = false; // at exit, the frame count and the frames' logic, physics and render times
     bool offline = false; // the device reports no route to the internet
     std::string assets;
     std::string trace;              // --trace: "active" for every object, or a glob of paths

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ostream>
+#include <iostream>
 #include <thread>
 
 #include "app/game_engine.h"
+#include "app/headless.h"
 #include "app/script.h"
+#include "platform/core/frame_stats.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -53,6 +55,9 @@ int runWindow(const Options& o, std::ostream& err) {
     player.onClose = [&window] { window.requestClose(); };
     world.addSystem(&player);
 
+    FrameStats stats;
+    if (o.stats)
+        world.setFrameStats(&stats);
     int code = 0;
     if (std::string e = engine->scenes().loadNow(scene); !e.empty()) {
         err << "truckgame: " << e << "\n";
@@ -100,7 +105,10 @@ int runWindow(const Options& o, std::ostream& err) {
     // Every way out: the store commits, then the window and its GL context go.
     engine->shutdown();
     world.removeSystem(&player);
+    world.setFrameStats(nullptr);
     engine.reset();
+    if (o.stats && code == 0)
+        printFrameStats(stats, std::cout);
     return code;
 }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
 
 #include "support/fixtures.h"
 #include "support/game_process.h"
@@ -178,3 +181,26 @@ TEST_F(HeadlessRunTest, TracesAndPrintsShowTheSceneInOrder) {
 }
 
 } // namespace
+
+TEST_F(HeadlessRunTest, StatsEndTheRunWithTheFrameCountAndEachPartsTimes) {
+    GameRun run =
+        game("--headless --scene Estrada --seconds 1 --dt 0.05 --stats --prefs " + prefs());
+    ASSERT_EQ(run.code, 0) << run.both();
+    size_t at = run.out.rfind("stats: 20 frames\n");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::istringstream lines(run.out.substr(at));
+    std::string line;
+    std::getline(lines, line);
+    const std::regex part(
+        R"(stats: (\w+) +mean (\d+\.\d{3}) ms  p99 (\d+\.\d{3}) ms  max (\d+\.\d{3}) ms)");
+    std::vector<std::string> names;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, part)) << line;
+        names.push_back(m[1]);
+        double mean = std::stod(m[2]), p99 = std::stod(m[3]), max = std::stod(m[4]);
+        EXPECT_LE(mean, max) << line;
+        EXPECT_LE(p99, max) << line;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"logic", "physics", "render"}));
+}

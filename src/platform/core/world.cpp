@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/frame_stats.h"
 #include "platform/core/registry.h"
 
 namespace tg {
@@ -270,6 +271,7 @@ void World::runDelayedDestroys() {
 }
 
 void World::step(float dt) {
+    if (frameStats_) frameStats_->beginFrame();
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
 
@@ -301,6 +303,7 @@ void World::step(float dt) {
     time_.frameCount++;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
+    if (frameStats_) frameStats_->endFrame();
 }
 
 } // namespace tg

@@ -19,6 +19,7 @@
 
 namespace tg {
 
+class FrameStats;
 class GameObject;
 class Registry;
 
@@ -85,6 +86,10 @@ public:
     void requestQuit();
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = 60;
+    // Frame timings for --stats: none unless a run sets them (they must outlive the world's
+    // frames).
+    void setFrameStats(FrameStats* s) { frameStats_ = s; }
+    FrameStats* frameStats() const { return frameStats_; }
 
     // Hook for headless runs and tests: called whenever a text widget changes.
     std::function<void(const GameObject&, const std::string&)> onTextChanged;
@@ -122,12 +127,14 @@ private:
     uint64_t nextCreationIndex_ = 1;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    FrameStats* frameStats_ = nullptr;
 };
 
 template <class T> T* World::findObjectOfType() const {
     for (auto& g : objects_)
         if (!g->destroyed() && g->activeInHierarchy())
-            if (T* t = g->getComponent<T>()) return t;
+            if (T* t = g->getComponent<T>())
+                return t;
     return nullptr;
 }
 
@@ -135,7 +142,8 @@ template <class T> std::vector<T*> World::findObjectsOfType() const {
     std::vector<T*> out;
     for (auto& g : objects_)
         if (!g->destroyed() && g->activeInHierarchy())
-            for (T* t : g->getComponents<T>()) out.push_back(t);
+            for (T* t : g->getComponents<T>())
+                out.push_back(t);
     return out;
 }
 

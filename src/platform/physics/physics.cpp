@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/frame_stats.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_internal.h"
@@ -765,7 +766,8 @@ void Physics::changed(Rigidbody& rb) {
 
 void Physics::forget(const Rigidbody* rb) { impl_->forget(rb); }
 
-void Physics::fixedStep(World&, float dt) {
+void Physics::fixedStep(World& world, float dt) {
+    FrameStats::Scope timed(world.frameStats(), FrameStats::Physics);
     impl_->beforeStep(dt);
     impl_->dynamics.stepSimulation(dt, 0); // exactly one step of dt
     impl_->afterStep();

@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/frame_stats.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_programs.h"
@@ -733,7 +734,11 @@ GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::render(World& world) {
-    impl_->frame(world, quality(), lists(), overlay);
+    {
+        // The main thread's share; the wait for the picture to show is not the renderer's work.
+        FrameStats::Scope timed(world.frameStats(), FrameStats::Render);
+        impl_->frame(world, quality(), lists(), overlay);
+    }
     stats_ = impl_->stats;
     impl_->window.swap();
 }
