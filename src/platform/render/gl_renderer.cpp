@@ -267,6 +267,19 @@ struct GlRenderer::Impl {
 
     // ---- lights
 
+    // Lamps and the sun's shadow box follow the camera the player looks through: the main one,
+    // or with it switched off (the cab view), the first perspective camera drawn; a map seen from
+    // above is never the viewer.
+    static const Camera* viewerOf(const World& world, const std::vector<Camera*>& byDepth) {
+        const Camera* main = Camera::main(world);
+        if (main && !main->orthographic && main->gameObject()->tag == "MainCamera")
+            return main;
+        for (const Camera* c : byDepth)
+            if (!c->orthographic)
+                return c;
+        return main;
+    }
+
     void gatherLights(const Camera* main) {
         sunColor = {0, 0, 0, 1};
         const Light* sun = nullptr;
@@ -663,7 +676,7 @@ struct GlRenderer::Impl {
                        std::max(settings->fogEndDistance, settings->fogStartDistance + 0.1f), 1, 0)
                 : Vec4(0, 1, 0, 0);
         fogColor = settings ? settings->fogColor : Color{};
-        gatherLights(Camera::main(world));
+        gatherLights(viewerOf(world, cameras));
 
         glBindFramebuffer(GL_FRAMEBUFFER, targets.samples > 1 ? targets.msFbo : targets.sceneFbo);
         glViewport(0, 0, targets.sceneW, targets.sceneH);

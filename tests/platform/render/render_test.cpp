@@ -359,3 +359,37 @@ TEST(Render, FogFadesTheDistanceAndTheHorizonIntoItsColour) {
 }
 
 } // namespace
+
+namespace {
+
+// A kilometre from the origin, seen through an untagged camera while a map camera (listed first,
+// looking down on the origin) draws its inset: the box still casts its shadow where the player
+// looks.
+TEST(Render, TheSunsShadowFollowsTheViewFarFromTheOrigin) {
+    test::WindowFixture f(kW, kH);
+    TG_REQUIRE_WINDOW(f);
+    f.loadScene(R"({ "objects": [
+      { "id": "map", "name": "MapCamera", "position": [0, 50, 0], "rotation": [90, 0, 0],
+        "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 5, "depth": 1,
+          "rect": { "x": 0.8, "y": 0.8, "width": 0.2, "height": 0.2 } } ] },
+      { "id": "cab", "name": "Cabine", "position": [1000, 8, -8], "rotation": [40, 0, 0],
+        "components": [ { "type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0] } ] },
+      { "id": "settings", "name": "Settings", "components": [ { "type": "RenderSettings", "ambientLight": [0.25, 0.25, 0.25] } ] },
+      { "id": "sun", "name": "Sol", "rotation": [50, 90, 0],
+        "components": [ { "type": "Light", "lightType": "Directional", "intensity": 1, "shadows": true } ] },
+      { "id": "ground", "name": "Chao", "position": [1000, 0, 0], "scale": [3, 1, 3],
+        "components": [ { "type": "MeshRenderer", "mesh": "Plane", "materials": [ { "color": [1, 1, 1], "floats": { "_Glossiness": 0 } } ] } ] },
+      { "id": "box", "name": "Caixa", "position": [1000, 1, 0], "scale": [2, 2, 2],
+        "components": [ { "type": "MeshRenderer", "mesh": "Box", "materials": [ { "color": [0.5, 0.5, 0.5] } ] } ] }
+    ] })");
+    f.engine().renderer().setQualityLevel(3);
+    f.frames(1);
+    f.grab();
+    const Camera& cab = *f.world().find("Cabine")->getComponent<Camera>();
+    Vec2 shaded = f.screenPoint(cab, {1002, 0, 0}), lit = f.screenPoint(cab, {997.8f, 0, 0});
+    float ratio = brightness(f.pixel(int(shaded.x), int(shaded.y))) /
+                  brightness(f.pixel(int(lit.x), int(lit.y)));
+    EXPECT_LT(ratio, 0.7f) << "the box's shadow darkens the ground beside it";
+}
+
+} // namespace
