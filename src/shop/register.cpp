@@ -8,6 +8,7 @@
 #include "shop/set_material_manager.h"
 #include "shop/sistemaskin.h"
 #include "shop/url_texture.h"
+#include "shop/veiculo_escolhido.h"
 
 void registerShopTypes(tg::Registry& r) {
     SelectionCar::registerType(r);
@@ -17,4 +18,5 @@ void registerShopTypes(tg::Registry& r) {
     BrilhoMaterial::registerType(r);
     URL_texture::registerType(r);
     sistemaskin::registerType(r);
+    VeiculoEscolhido::registerType(r);
 }

@@ -287,6 +287,15 @@ def player(scene, start, yaw):
     fields = truckparts.accessories(lambda o: scene.obj(**accessory_args(o)), "truck")
     truck["components"] += [{"type": "Caminhão", **fields}, {"type": "URL_texture"}]
     scene.obj("oficina", "Oficina", components=[{"type": "Oficina", "AparecerAviso": False}])
+    # The garage's other vehicles ride the same rig: the chosen one's model replaces the truck's look.
+    models = [None]
+    for n in range(2, len(truckparts.VEHICLES) + 1):
+        o = truckparts.model_object(n, parent="truck")
+        o["active"] = False
+        scene.obj(**accessory_args(o), active=False)
+        models.append(ref(o["id"]))
+    truck["components"].append({"type": "VeiculoEscolhido", "Veiculos": models,
+                                "Padrao": ref("truck", "MeshRenderer")})
     # The pose save follows the truck under its own name: the restore reads the truck's name.
     scene.obj("truck.pose", "Caminhao", tag="NewSave", parent="truck")
     scene.obj("pose", "PosicaoSalva", components=[

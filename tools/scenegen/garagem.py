@@ -19,31 +19,6 @@ import truckparts  # noqa: E402
 ROOT = Path(__file__).resolve().parents[2]
 
 
-def paint(name, color, metallic=0.3, gloss=0.6):
-    return {"name": name, "shader": "Standard", "color": color,
-            "floats": {"_Metallic": metallic, "_Glossiness": gloss}}
-
-
-# Vehicle N is entry N - 1: (name, mesh, paint, load or trim, scale, price). The first is the
-# player's truck, the one the workshop, the rims and the skin work on.
-VEHICLES = [
-    ("Caminhão Vermelho", "Caminhao", "Pintura", "Bau", [1, 1, 1], 0),
-    ("Ônibus Azul", "Onibus", "PinturaAzul", None, [1, 1, 1], 25000),
-    ("Caminhão Toco", "Caminhao", paint("PinturaAmarela", "#e0b020"), "Bau", [0.95, 0.92, 0.78], 4500),
-    ("Caminhão Branco", "Caminhao", paint("PinturaBranca", "#e8e8e4", 0.2, 0.7), "Chassi", [1, 1, 1], 9000),
-    ("Truck Verde", "Caminhao", paint("PinturaVerde", "#2e7d3a"), "Bau", [1, 1.05, 1.15], 18000),
-    ("Micro-ônibus", "Onibus", paint("PinturaLaranja", "#e0701c"), None, [0.95, 0.92, 0.62], 15000),
-    ("Caminhão Baú Alto", "Caminhao", paint("PinturaPrata", "#a8adb4", 0.8, 0.8), "Bau", [1.05, 1.2, 1.1], 28000),
-    ("Ônibus Rodoviário", "Onibus", paint("PinturaBrancaAzul", "#f0f0f0", 0.2, 0.7), None, [1.02, 1.12, 1.12], 42000),
-    ("Carreta Preta", "Caminhao", paint("PinturaPreta", "#1a1a1e", 0.6, 0.85), "Vermelho", [1.05, 1.05, 1.35], 55000),
-    ("Ônibus Escolar", "Onibus", paint("PinturaEscolar", "#f2c012", 0.1, 0.5), None, [0.98, 0.98, 0.85], 20000),
-    ("Caminhão Vinho", "Caminhao", paint("PinturaVinho", "#6e1424", 0.5, 0.75), "Bau", [1, 1.1, 1.25], 36000),
-    ("Ônibus Urbano Verde", "Onibus", paint("PinturaVerdeClara", "#5cb85c"), None, [1, 1, 1.05], 30000),
-    ("Bitrem Azul", "Caminhao", paint("PinturaAzulEscura", "#14306e", 0.6, 0.8), "Cromado", [1.08, 1.1, 1.5], 80000),
-    ("Ônibus Dois Andares", "Onibus", paint("PinturaRoxa", "#5a2a8a", 0.4, 0.7), None, [1.05, 1.35, 1.15], 65000),
-    ("Caminhão Laranja", "Caminhao", paint("PinturaLaranjaFosca", "#c85a14", 0.0, 0.2), "Concreto", [1, 1, 1.2], 46000),
-]
-assert len(VEHICLES) == 15
 
 # The paint buttons: the material and the swatch's colour.
 PAINTS = [("Pintura", [0.78, 0.16, 0.12, 1]), ("PinturaAzul", [0.12, 0.31, 0.78, 1]),
@@ -141,15 +116,13 @@ def stage(s):
 
 def vehicles(s):
     ids = []
-    for n, (name, mesh, body, trim, size, _) in enumerate(VEHICLES, start=1):
-        vid = "truck" if n == 1 else f"veiculo{n}"
-        materials = [body, "Chassi", "Vidro", "Pneu"] + ([trim] if mesh == "Caminhao" else [])
-        o = {"id": vid, "name": "Caminhao" if n == 1 else f"Veiculo{n}", "position": [0, 0, 0]}
-        if size != [1, 1, 1]:
-            o["scale"] = size
-        o["components"] = [{"type": "MeshRenderer", "mesh": mesh, "materials": materials}]
+    for n in range(1, len(truckparts.VEHICLES) + 1):
+        o = truckparts.model_object(n)
+        if n == 1:
+            o["id"], o["name"] = "truck", "Caminhao"
+        o["position"] = [0, 0, 0]
         s.add(o)
-        ids.append(vid)
+        ids.append(o["id"])
     truck = s.objects[[o["id"] for o in s.objects].index("truck")]
     fields = truckparts.accessories(s.add, "truck")
     # Two skin behaviours on the truck: one keeps the address for the next start, one only tries it.
@@ -167,7 +140,7 @@ def selection(s, models):
     widget(s, "sel.price", "ValorVeiculos", [0.5, 0], [0, 130], [420, 46], PANEL, "", 30)
     widget(s, "sel.price.caption", "Legenda", [0.5, 0], [0, 176], [420, 30], None, "Preço", 20)
     buy, poor, ask, start = [], [], [], []
-    for n, (name, _, _, _, _, price) in enumerate(VEHICLES, start=1):
+    for n, (name, _, _, _, _, price) in enumerate(truckparts.VEHICLES, start=1):
         # Buying asks first; the panel's yes buys, and the notice closes when touched.
         buy.append(widget(s, f"sel.buy{n}", f"Comprar{n}", [0.5, 0], [0, 30], [420, 90], GREEN, "Comprar", 30,
                           click=[show(f"sel.ask{n}")]))
@@ -191,8 +164,8 @@ def selection(s, models):
         "type": "SelectionCar", "BotaoProximo": ref("sel.next"), "BotaoAnterior": ref("sel.prev"),
         "Veiculos": [ref(m) for m in models], "BotoesComprar": [ref(b) for b in buy],
         "DinheiroInsuficiente": [ref(p) for p in poor], "DesejaComrpar": [ref(a) for a in ask],
-        "ValorCarros": [v[5] for v in VEHICLES], "BotaoComeçar": [ref(b) for b in start],
-        "QuantidadeVeiculos": len(VEHICLES) - 1, "ValorVeiculos": ref("sel.price", "Text"), "truckatt": 0}]})
+        "ValorCarros": [v[5] for v in truckparts.VEHICLES], "BotaoComeçar": [ref(b) for b in start],
+        "QuantidadeVeiculos": len(truckparts.VEHICLES) - 1, "ValorVeiculos": ref("sel.price", "Text"), "truckatt": 0}]})
     widget(s, "voltar", "Voltar", [1, 0], [-24, 30], [150, 60], RED, "Menu", 24,
            click=[call("controle", "Menu", "ChangeScene", "Menu")])
 

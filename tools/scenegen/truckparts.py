@@ -1,8 +1,48 @@
-"""The player's truck's parts shared by the garage and the driving map: accessories and rims.
+"""What the garage and the driving map share: the fifteen vehicles, the truck's accessories and rims.
 
 Both scenes put the same alternatives under the same store keys, so a choice made in the
 workshop is what the truck wears on the road.
 """
+
+def paint(name, color, metallic=0.3, gloss=0.6):
+    return {"name": name, "shader": "Standard", "color": color,
+            "floats": {"_Metallic": metallic, "_Glossiness": gloss}}
+
+
+# Vehicle N is entry N - 1: (name, mesh, paint, load or trim, scale, price). The first is the
+# player's truck, the one the workshop, the rims and the skin work on.
+VEHICLES = [
+    ("Caminhão Vermelho", "Caminhao", "Pintura", "Bau", [1, 1, 1], 0),
+    ("Ônibus Azul", "Onibus", "PinturaAzul", None, [1, 1, 1], 25000),
+    ("Caminhão Toco", "Caminhao", paint("PinturaAmarela", "#e0b020"), "Bau", [0.95, 0.92, 0.78], 4500),
+    ("Caminhão Branco", "Caminhao", paint("PinturaBranca", "#e8e8e4", 0.2, 0.7), "Chassi", [1, 1, 1], 9000),
+    ("Truck Verde", "Caminhao", paint("PinturaVerde", "#2e7d3a"), "Bau", [1, 1.05, 1.15], 18000),
+    ("Micro-ônibus", "Onibus", paint("PinturaLaranja", "#e0701c"), None, [0.95, 0.92, 0.62], 15000),
+    ("Caminhão Baú Alto", "Caminhao", paint("PinturaPrata", "#a8adb4", 0.8, 0.8), "Bau", [1.05, 1.2, 1.1], 28000),
+    ("Ônibus Rodoviário", "Onibus", paint("PinturaBrancaAzul", "#f0f0f0", 0.2, 0.7), None, [1.02, 1.12, 1.12], 42000),
+    ("Carreta Preta", "Caminhao", paint("PinturaPreta", "#1a1a1e", 0.6, 0.85), "Vermelho", [1.05, 1.05, 1.35], 55000),
+    ("Ônibus Escolar", "Onibus", paint("PinturaEscolar", "#f2c012", 0.1, 0.5), None, [0.98, 0.98, 0.85], 20000),
+    ("Caminhão Vinho", "Caminhao", paint("PinturaVinho", "#6e1424", 0.5, 0.75), "Bau", [1, 1.1, 1.25], 36000),
+    ("Ônibus Urbano Verde", "Onibus", paint("PinturaVerdeClara", "#5cb85c"), None, [1, 1, 1.05], 30000),
+    ("Bitrem Azul", "Caminhao", paint("PinturaAzulEscura", "#14306e", 0.6, 0.8), "Cromado", [1.08, 1.1, 1.5], 80000),
+    ("Ônibus Dois Andares", "Onibus", paint("PinturaRoxa", "#5a2a8a", 0.4, 0.7), None, [1.05, 1.35, 1.15], 65000),
+    ("Caminhão Laranja", "Caminhao", paint("PinturaLaranjaFosca", "#c85a14", 0.0, 0.2), "Concreto", [1, 1, 1.2], 46000),
+]
+assert len(VEHICLES) == 15
+
+
+def model_object(n, parent=None):
+    """Vehicle n's model: its mesh, paint and trim, and the scale that gives it its shape."""
+    _, mesh, body, trim, size, _ = VEHICLES[n - 1]
+    o = {"id": f"veiculo{n}", "name": f"Veiculo{n}"}
+    if parent:
+        o["parent"] = parent
+    if size != [1, 1, 1]:
+        o["scale"] = size
+    o["components"] = [{"type": "MeshRenderer", "mesh": mesh,
+                        "materials": [body, "Chassi", "Vidro", "Pneu"] + ([trim] if mesh == "Caminhao" else [])}]
+    return o
+
 
 CYL, BOX = "Cylinder", "Box"
 UPRIGHT = [90, 0, 0]  # a cylinder lying along the truck
