@@ -306,7 +306,9 @@ def player(scene, start, yaw):
         {"type": "TriggerEvents", "tag": "Player",
          "onEnter": [call("pose", "Instantiate", "Escolher", 0), call("pose.inicio", "GameObject", "SetActive", False)]}])
     # The camera buttons nudge the pivot; the switch swaps it for the cab's view.
-    scene.obj("camera.pivo", "CameraPivo", parent="truck", position=[-3, 5.5, -15], components=[
+    # The chase rig trails the truck and swings with its heading; the cab's view stays on the truck.
+    scene.obj("camera.seguir", "CameraSeguir", components=[{"type": "CameraSeguir", "alvo": ref("truck", "Transform")}])
+    scene.obj("camera.pivo", "CameraPivo", parent="camera.seguir", position=[-3, 5.5, -15], components=[
         {"type": "PosicCamera", "botaoAlturaMais": ref("cam.cima"), "botaoAlturaMenos": ref("cam.baixo"),
          "botaoAnguloMais": ref("cam.esquerda"), "botaoAnguloMenos": ref("cam.direita"),
          "botaoDistanciaMais": ref("cam.lado.direita"), "botaoDistanciaMenos": ref("cam.lado.esquerda"),
@@ -327,15 +329,16 @@ def player(scene, start, yaw):
 def hud(scene):
     scene.obj("eventsystem", "EventSystem", components=[{"type": "EventSystem"}])
     scene.obj("settings", "RenderSettings", components=[
-        {"type": "RenderSettings", "skybox": "Ceu", "ambientLight": [0.45, 0.48, 0.55]}])
+        {"type": "RenderSettings", "skybox": "Ceu", "ambientLight": [0.45, 0.48, 0.55], "fog": True,
+         "fogColor": [0.74, 0.81, 0.88], "fogStartDistance": 150, "fogEndDistance": 900}])
     scene.obj("canvas", "Canvas", components=[{"type": "Canvas"}])
     scene.obj("money", "Dinheiro", parent="canvas", position=[24, -20, 0], components=[
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [320, 52]},
         {"type": "Image", "color": [0, 0, 0, 0.5], "raycastTarget": False},
         {"type": "Text", "text": "", "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": False},
         {"type": "Dinheiro", "MoneyUI": ref("money", "Text")}])
-    ui(scene, "dica", "Dica", "canvas", [0.5, 1], [0, -20], [560, 30], [0, 0, 0, 0.4],
-       "Setas ou WASD: dirigir · Espaço: freio de mão", 18)
+    ui(scene, "dica", "Dica", "canvas", [0.5, 1], [0, -20], [600, 30], [0, 0, 0, 0.4],
+       "Setas ou WASD: dirigir · Espaço: freio de mão · C: câmera · P: pausa", 16)
     ui(scene, "lavar", "BotaoLavar", "canvas", [0, 1], [24, -84], [220, 44], "#2e9e48", "Lavar pneus", 22,
        button=[call("lama", "LAMATESTE", "limparpneu")])
     ui(scene, "guincho", "BotaoGuincho", "canvas", [0, 1], [24, -136], [220, 44], "#9e6a2e", "Guincho −R$ 150",
@@ -356,6 +359,7 @@ def hud(scene):
              "raycastTarget": False}])
     instruments(scene)
     camera_buttons(scene)
+    pause(scene)
     pedals = [("esquerda", "Esquerda", [0, 0], [24, 80], "◀", "SteerLeft", [0, 0, 0, 0.45]),
               ("direita", "Direita", [0, 0], [170, 80], "▶", "SteerRight", [0, 0, 0, 0.45]),
               ("freio", "Freio", [1, 0], [-170, 80], "Freio", "Brake", [0.6, 0.1, 0.1, 0.7]),
@@ -372,6 +376,20 @@ def hud(scene):
            button=[call("gps.ligar", "AtivarGPS", "LigarGPS", ref("destino." + name.lower()))])
     ui(scene, "gps.desligar", "BotaoDesligarGPS", "canvas", [1, 1], [-24, -298 - 38 * len(DESTINATIONS)],
        [220, 34], [0.3, 0.3, 0.3, 0.85], "Desligar GPS", 20, button=[call("GPS", "GPS", "DesligarGPS")])
+
+
+def pause(scene):
+    """P stops the game's time behind a panel."""
+    scene.obj("pausa", "Pausa", components=[{"type": "Pausa", "painel": ref("pausa.painel")}])
+    ui(scene, "pausa.painel", "Pausado", "canvas", [0.5, 0.5], [0, 0], [420, 150], [0, 0, 0, 0.7])
+    scene.objects[-1]["active"] = False
+    scene.obj("pausa.texto", "Texto", parent="pausa.painel", position=[0, 18, 0], components=[
+        {"type": "RectTransform", "sizeDelta": [400, 70]},
+        {"type": "Text", "text": "Pausado", "fontSize": 52, "alignment": "MiddleCenter", "raycastTarget": False}])
+    scene.obj("pausa.dica", "Dica", parent="pausa.painel", position=[0, -40, 0], components=[
+        {"type": "RectTransform", "sizeDelta": [400, 36]},
+        {"type": "Text", "text": "P ou Start: continuar", "fontSize": 22, "alignment": "MiddleCenter",
+         "raycastTarget": False}])
 
 
 def camera_buttons(scene):
