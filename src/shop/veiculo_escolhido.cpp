@@ -21,10 +21,14 @@ void VeiculoEscolhido::Start() {
     // An index off the list, or an empty entry, keeps the rig's own look.
     if (MeshRenderer* own = Padrao.get())
         own->setEnabled(!other);
+    for (const auto& h : SoComPadrao)
+        if (GameObject* g = h.get())
+            g->setActive(!other);
 }
 
 void VeiculoEscolhido::registerType(Registry& r) {
     r.behaviour<VeiculoEscolhido>("VeiculoEscolhido")
         .field("Veiculos", &VeiculoEscolhido::Veiculos)
-        .field("Padrao", &VeiculoEscolhido::Padrao);
+        .field("Padrao", &VeiculoEscolhido::Padrao)
+        .field("SoComPadrao", &VeiculoEscolhido::SoComPadrao);
 }

@@ -17,6 +17,8 @@ public:
     // One model a vehicle, by the garage's index; an empty entry is the rig's own look.
     std::vector<tg::Handle<tg::GameObject>> Veiculos;
     tg::Handle<tg::MeshRenderer> Padrao; // the rig's own look, off while another is chosen
+    // What fits the rig's own look only (the truck's accessories): off with it.
+    std::vector<tg::Handle<tg::GameObject>> SoComPadrao;
 
     void Start() override;
 

@@ -1,5 +1,6 @@
 // The chosen vehicle's look on the driving rig: its model alone, or the rig's own for index 0,
-// an empty entry or an index off the list; the garage's choice carries over a scene change.
+// an empty entry or an index off the list, with the accessories that fit it only; the garage's
+// choice carries over a scene change.
 #include <gtest/gtest.h>
 
 #include "platform/render/mesh_renderer.h"
@@ -15,7 +16,8 @@ namespace {
 const char* rigScene = R"({ "objects": [
     { "id": "rig", "name": "Rig", "components": [ { "type": "MeshRenderer", "mesh": "Box" },
       { "type": "VeiculoEscolhido", "Padrao": { "ref": "rig", "component": "MeshRenderer" },
-        "Veiculos": [ null, null, { "ref": "m2" }, { "ref": "m3" } ] } ] },
+        "Veiculos": [ null, null, { "ref": "m2" }, { "ref": "m3" } ], "SoComPadrao": [ { "ref": "acc" } ] } ] },
+    { "id": "acc", "name": "Acessorios", "parent": "rig" },
     { "id": "m2", "name": "Modelo2", "parent": "rig", "active": false },
     { "id": "m3", "name": "Modelo3", "parent": "rig", "active": false } ] })";
 
@@ -52,6 +54,7 @@ TEST_F(ChosenVehicle, OnlyTheChosenLookIsShown) {
         EXPECT_EQ(own(), c.own);
         EXPECT_EQ(shown("Rig/Modelo2"), c.m2);
         EXPECT_EQ(shown("Rig/Modelo3"), c.m3);
+        EXPECT_EQ(shown("Rig/Acessorios"), c.own) << "the accessories go with the rig's own look";
     }
 }
 
@@ -74,6 +77,7 @@ TEST_F(ChosenVehicle, TheGaragesStartButtonDrivesTheVehicleOnShow) {
     EXPECT_NE(game.world().find("Caminhao/Veiculo13"), nullptr);
     EXPECT_EQ(game.world().find("Caminhao/Veiculo2"), nullptr);
     EXPECT_FALSE(game.world().find("Caminhao")->getComponent<MeshRenderer>()->enabled());
+    EXPECT_EQ(game.world().find("Caminhao/Acessorios"), nullptr);
 }
 
 } // namespace

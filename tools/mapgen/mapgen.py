@@ -284,7 +284,8 @@ def player(scene, start, yaw):
          "rotacaoinicial": [0, yaw, 0], "valorguincho": 150}])
     # The workshop's choices and the saved skin ride along; the workshop shows the stored ones.
     truck = scene.objects[-1]
-    fields = truckparts.accessories(lambda o: scene.obj(**accessory_args(o)), "truck")
+    scene.obj("acessorios", "Acessorios", parent="truck")
+    fields = truckparts.accessories(lambda o: scene.obj(**accessory_args(o)), "acessorios")
     truck["components"] += [{"type": "Caminhão", **fields}, {"type": "URL_texture"}]
     scene.obj("oficina", "Oficina", components=[{"type": "Oficina", "AparecerAviso": False}])
     # The garage's other vehicles ride the same rig: the chosen one's model replaces the truck's look.
@@ -295,7 +296,7 @@ def player(scene, start, yaw):
         scene.obj(**accessory_args(o), active=False)
         models.append(ref(o["id"]))
     truck["components"].append({"type": "VeiculoEscolhido", "Veiculos": models,
-                                "Padrao": ref("truck", "MeshRenderer")})
+                                "Padrao": ref("truck", "MeshRenderer"), "SoComPadrao": [ref("acessorios")]})
     # The pose save follows the truck under its own name: the restore reads the truck's name.
     scene.obj("truck.pose", "Caminhao", tag="NewSave", parent="truck")
     scene.obj("pose", "PosicaoSalva", components=[
