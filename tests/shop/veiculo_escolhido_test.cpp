@@ -23,7 +23,10 @@ const char* rigScene = R"({ "objects": [
 
 struct ChosenVehicle : ::testing::Test {
     test::GameFixture game;
-    void TearDown() override { DataGame::SelectionIndexCar = 0; }
+    void TearDown() override {
+        DataGame::SelectionIndexCar = 0;
+        DataGame::RodasIndex = 0;
+    }
     bool shown(const char* path) {
         GameObject* g = game.world().find(path);
         return g != nullptr;
@@ -62,6 +65,9 @@ TEST_F(ChosenVehicle, TheGaragesStartButtonDrivesTheVehicleOnShow) {
     ASSERT_EQ(game.engine().scenes().loadNow("Garagem"), "");
     game.frames(1);
     DataGame::Result = 100000;
+    game.world().find("Canvas/RodaProxima")->getComponent<Button>()->click();
+    game.frames(1);
+    EXPECT_EQ(DataGame::RodasIndex, 1) << "one wheel set a click";
     for (int i = 0; i < 12; ++i) {
         game.world().find("Canvas/BotaoProximo")->getComponent<Button>()->click();
         game.frames(1);

@@ -287,6 +287,9 @@ def player(scene, start, yaw):
     scene.obj("acessorios", "Acessorios", parent="truck")
     fields = truckparts.accessories(lambda o: scene.obj(**accessory_args(o)), "acessorios")
     truck["components"] += [{"type": "Caminhão", **fields}, {"type": "URL_texture"}]
+    # The rims of the wheel set chosen in the garage.
+    scene.obj("rodas", "SelecaoRodas", components=[
+        {"type": "SeleçaoRodas", "Rodas": truckparts.rims(lambda o: scene.obj(**accessory_args(o)), "acessorios")}])
     scene.obj("oficina", "Oficina", components=[{"type": "Oficina", "AparecerAviso": False}])
     # The garage's other vehicles ride the same rig: the chosen one's model replaces the truck's look.
     models = [None]

@@ -173,10 +173,9 @@ def selection(s, models):
 def wheels(s):
     refs = truckparts.rims(s.add, "truck")
     widget(s, "rodas.caption", "Rodas", [0, 0], [24, 96], [200, 34], None, "Rodas", 24)
-    widget(s, "rodas.prev", "RodaAnterior", [0, 0], [24, 30], [95, 60], DARK, "◀", 24,
-           click=[call("rodas", "SeleçaoRodas", "Anterior")])
-    widget(s, "rodas.next", "RodaProxima", [0, 0], [129, 30], [95, 60], DARK, "▶", 24,
-           click=[call("rodas", "SeleçaoRodas", "Proximo")])
+    # The wheel screen listens to its buttons itself: a binding here would step twice a click.
+    widget(s, "rodas.prev", "RodaAnterior", [0, 0], [24, 30], [95, 60], DARK, "◀", 24, click=[])
+    widget(s, "rodas.next", "RodaProxima", [0, 0], [129, 30], [95, 60], DARK, "▶", 24, click=[])
     s.add({"id": "rodas", "name": "SelecaoRodas", "components": [{
         "type": "SeleçaoRodas", "Rodas": refs, "ValorRoda": 0, "BotaoProximo": ref("rodas.next"),
         "BotaoAnterior": ref("rodas.prev")}]})
