@@ -281,7 +281,10 @@ def player(scene, start, yaw):
         {"type": "VehicleController", "wheels": TRUCK_WHEELS},
         {"type": "Velocimetro", "ponteiroEixoZ": ref("ponteiro"), "angleFactor": -1},
         {"type": "guincho", "player": ref("truck"), "posiinicial": r(add(start, [0, 0.7, 0])),
-         "rotacaoinicial": [0, yaw, 0], "valorguincho": 150}])
+         "rotacaoinicial": [0, yaw, 0], "valorguincho": 150},
+        # The engine's note rises with the speed.
+        {"type": "AudioSource", "clip": "motor", "loop": True, "volume": 0.5},
+        {"type": "EngineSound", "idlePitch": 0.6, "topPitch": 1.9}])
     # The workshop's choices and the saved skin ride along; the workshop shows the stored ones.
     truck = scene.objects[-1]
     scene.obj("acessorios", "Acessorios", parent="truck")
@@ -711,7 +714,9 @@ def traffic(scene, net, rng):
     lanes.spawn_points(scene, 4)
     picks = rng.sample(range(len(PAINTS)), 3)
     for k, pick in enumerate(picks):
-        traffic_template(scene, f"modelo.carro{k + 1}", "Carro", paint(pick), 40 + 5 * k, [1.8, 1.6, 4.2], 2.3)
+        # A sedan, a hatch and a pickup or an SUV: traffic of several shapes.
+        mesh = ["Carro", "Carro2", "Carro3", "Carro4"][(k + pick) % 4]
+        traffic_template(scene, f"modelo.carro{k + 1}", mesh, paint(pick), 40 + 5 * k, [1.8, 1.6, 4.2], 2.3)
     traffic_template(scene, "modelo.onibus", "Onibus", "Branco", 35, [2.6, 3.2, 12], 6.2, bus=True)
     for crossing in ("c2_2", "c1_3"):
         light_group(scene, net, crossing, lanes)
@@ -745,8 +750,8 @@ def build(seed):
               components=[{"type": "MeshRenderer", "mesh": "Plane", "materials": ["Grama"], "castShadows": False}])
     scene.obj("fisica", "Fisica", components=[
         {"type": "PhysicsSettings", "ignoreLayerCollisions": [[PLAYER_LAYER, TRAFFIC_LAYER_BOX]]}])
-    scene.obj("sol", "Sol", rotation=[50, 30, 0],
-              components=[{"type": "Light", "lightType": "Directional", "intensity": 1.0}])
+    scene.obj("sol", "Sol", rotation=[45, 130, 0], components=[
+        {"type": "Light", "lightType": "Directional", "intensity": 1.1, "color": [1, 0.96, 0.88]}])
 
     # The truck starts in town, on the right-hand lane of the first street, facing east.
     player(scene, [20.0, 0.2, -LANE_OFFSET], 90.0)
