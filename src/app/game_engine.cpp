@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 #include "app/game_types.h"
+#include "app/script.h"
 #include "platform/engine/engine.h"
 
 namespace tg {
@@ -76,6 +78,22 @@ std::string checkPrefsPath(const Options& o) {
     if (!fs::exists(folder, ec))
         return "--prefs " + o.prefs + ": the folder " + folder.string() + " does not exist";
     return "";
+}
+
+bool prepareRun(const Options& o, Script& script, std::string& scene, std::ostream& err) {
+    if (!loadRunScript(o.script, script, err))
+        return false;
+    std::string why;
+    scene = resolveScene(o, why);
+    if (scene.empty()) {
+        err << "truckgame: " << why << "\n";
+        return false;
+    }
+    if (std::string e = checkPrefsPath(o); !e.empty()) {
+        err << "truckgame: " << e << "\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace tg

@@ -1,5 +1,6 @@
 // The engine the executable runs with, set up from the command line.
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 namespace tg {
 
 class Engine;
+struct Script;
 
 // --assets, else $TRUCKGAME_ASSETS, else the source tree's assets.
 std::string assetsDir(const Options& o);
@@ -20,5 +22,8 @@ std::unique_ptr<Engine> makeEngine(const Options& o, Log::Sink sink = {});
 std::string resolveScene(const Options& o, std::string& error);
 // A --prefs path the user gave must lie in a folder that exists; empty when it is usable.
 std::string checkPrefsPath(const Options& o);
+// What every run checks before its engine: the input script, the first scene and the store's path.
+// False, with one line on `err`, when one of them is wrong; the run then ends with status 2.
+bool prepareRun(const Options& o, Script& script, std::string& scene, std::ostream& err);
 
 } // namespace tg

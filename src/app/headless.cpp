@@ -56,18 +56,9 @@ static std::string stamp(double time) {
 
 int runHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     Script script;
-    if (!loadRunScript(o.script, script, err))
+    std::string scene;
+    if (!prepareRun(o, script, scene, err))
         return 2;
-    std::string why;
-    std::string scene = resolveScene(o, why);
-    if (scene.empty()) {
-        err << "truckgame: " << why << "\n";
-        return 2;
-    }
-    if (std::string e = checkPrefsPath(o); !e.empty()) {
-        err << "truckgame: " << e << "\n";
-        return 2;
-    }
 
     // Before the engine: it calls them until it is gone.
     ScriptPlayer player(std::move(script));

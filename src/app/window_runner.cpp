@@ -24,18 +24,9 @@ float windowFrameStep(float realSeconds) {
 int runWindow(const Options& o, std::ostream& err) {
     using Clock = std::chrono::steady_clock;
     Script script;
-    if (!loadRunScript(o.script, script, err))
+    std::string scene;
+    if (!prepareRun(o, script, scene, err))
         return 2;
-    std::string why;
-    std::string scene = resolveScene(o, why);
-    if (scene.empty()) {
-        err << "truckgame: " << why << "\n";
-        return 2;
-    }
-    if (std::string e = checkPrefsPath(o); !e.empty()) {
-        err << "truckgame: " << e << "\n";
-        return 2;
-    }
     ScriptPlayer player(std::move(script)); // before the engine, which calls it until it is gone
     auto engine = makeEngine(o);
     const bool shooting = !o.screenshot.empty();
@@ -83,7 +74,7 @@ int runWindow(const Options& o, std::ostream& err) {
         bool lastFrame = o.seconds > 0 && world.time().unscaledTime + 1e-9 >= o.seconds;
         if (shooting && (frameTime + 1e-9 >= o.screenshotAt ||
                          (lastFrame && o.screenshotAt <= o.seconds + 1e-9))) {
-            if (!engine->renderer().saveScreenshot(o.screenshot, why)) {
+            if (std::string why; !engine->renderer().saveScreenshot(o.screenshot, why)) {
                 err << "truckgame: screenshot: " << why << "\n";
                 code = 1;
             }
