@@ -21,6 +21,16 @@ LIMITS = [
     ("route check: two nearest points, 100 000", r"^RouteCheckLookUps/points:100000/", "time", 50.0, "max"),
     ("traffic: one frame, 300 vehicles", r"^BM_TrafficBehaviours", "time", 1e3, "max"),
     ("traffic: one spawn", r"^BM_Spawn", "time", 50.0, "max"),
+    ("frame: driving map, 300 vehicles, logic + physics", r"^BM_DrivingMapFrame", "logic_physics_us", 1e3, "max"),
+    ("frame: driving map, of that logic", r"^BM_DrivingMapFrame", "logic_us", None, "max"),
+    ("frame: driving map, of that physics", r"^BM_DrivingMapFrame", "physics_us", None, "max"),
+    ("frame: driving map, fewest vehicles", r"^BM_DrivingMapFrame", "vehicles_min", None, "max"),
+    ("load: the driving map", r"^BM_LoadDrivingMap", "time", 200e3, "max"),
+    ("memory: headless driving map peak, MiB", r"^BM_HeadlessPeakMemory", "peak_MiB", 128, "max"),
+    ("render: driving map, 300 vehicles, main thread CPU", r"^DrivingMapFrameAt1280x720/", "main_cpu_us", 1e3, "max"),
+    ("render: driving map, wall time", r"^DrivingMapFrameAt1280x720/", "time", None, "max"),
+    ("render: 300 boxes, main thread CPU", r"^FrameAt1280x720/", "main_cpu_us", None, "max"),
+    ("render: 300 boxes, wall time", r"^FrameAt1280x720/", "time", None, "max"),
 ]
 
 # (label, faster pattern, slower pattern, at least this many times faster)
@@ -61,7 +71,8 @@ def main(files):
                 shown = duration(value) if timed else f"{value:.3g}"
                 goal_text = "" if goal is None else f"{'<=' if sense == 'max' else '>='} " + (duration(goal) if timed else f"{goal:g}")
                 land = re.search(r"land:(\d)", b["name"])
-                where = f" ({LANDS[land.group(1)]})" if land else ""
+                quality = re.search(r"1280x720\w*/(\d+)", b["name"])
+                where = f" ({LANDS[land.group(1)]})" if land else f" (quality {quality.group(1)})" if quality else ""
                 rows.append((label + where, shown, goal_text, ok))
     for label, fast, slow, times in RATIOS:
         for b in benches:

@@ -3,12 +3,16 @@
 // (xvfb-run -a -s "-screen 0 1280x720x24") or with SDL_VIDEODRIVER=offscreen.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "support/fixtures.h"
+#include "traffic/ai_vehicle.h"
 
 namespace {
 
@@ -109,7 +113,29 @@ Json crowdedScene() {
     return scene;
 }
 
-void runFrames(benchmark::State& state, const Json& scene) {
+// The driving map as the game loads it, with its traffic ceiling raised to 300 vehicles.
+Json drivingMap() {
+    std::ifstream in(std::string(TG_SOURCE_DIR) + "/assets/scenes/Mapa.json");
+    Json doc = Json::parse(in);
+    for (Json& o : doc["objects"])
+        if (o.contains("components"))
+            for (Json& c : o["components"])
+                if (c.value("type", "") == "AIController")
+                    c["maxVehicles"] = 300;
+    return doc;
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// `warmUp` game seconds before timing (traffic spawning); main_cpu_us is this thread's CPU time a
+// frame, the part a phone's GPU does not take away (the software renderer's own threads excluded).
+void runFrames(benchmark::State& state, const Json& scene, double warmUp = 0) {
+    // The software renderer's threads, fixed unless the caller fixed them already.
+    setenv("LP_NUM_THREADS", "4", 0);
     tg::test::GameFixture game;
     tg::WindowOptions w;
     w.vsync = false;
@@ -124,8 +150,19 @@ void runFrames(benchmark::State& state, const Json& scene) {
     }
     game.engine().renderer().setQualityLevel(static_cast<int>(state.range(0)));
     game.frames(5); // uploads and text images out of the way
+    // Long steps while the traffic spawns: the physics still takes its fixed steps, and far
+    // fewer pictures are drawn on the way.
+    for (int i = 0; i < warmUp * 5; ++i)
+        game.engine().frame(0.2f);
+    double cpu = threadSeconds();
     for (auto _ : state)
         game.engine().frame(1.0f / 60);
+    cpu = threadSeconds() - cpu;
+    state.counters["main_cpu_us"] =
+        state.iterations() ? cpu * 1e6 / static_cast<double>(state.iterations()) : 0;
+    state.counters["lp_threads"] = std::atoi(std::getenv("LP_NUM_THREADS"));
+    state.counters["vehicles"] =
+        static_cast<double>(game.world().findObjectsOfType<AIVehicle>().size());
     const auto& s = game.engine().renderer().stats();
     state.counters["draws"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
@@ -140,6 +177,17 @@ void FrameAt1280x720With5000Objects(benchmark::State& state) {
     state.counters["objects"] = 5000;
 }
 
+// The driving map after two game minutes of traffic with the ceiling at 300 vehicles.
+void DrivingMapFrameAt1280x720(benchmark::State& state) {
+    runFrames(state, drivingMap(), 120);
+}
+
+BENCHMARK(DrivingMapFrameAt1280x720)
+    ->Arg(0)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 BENCHMARK(FrameAt1280x720With5000Objects)
     ->Arg(0)
     ->Arg(3)
