@@ -58,7 +58,8 @@ def main(files):
     benches = []
     for f in files:
         with open(f) as h:
-            benches += [b for b in json.load(h)["benchmarks"] if b.get("run_type") != "aggregate"]
+            benches += [b for b in json.load(h)["benchmarks"]
+                        if b.get("run_type") != "aggregate" and not b.get("error_occurred")]
     rows = []
     for label, pattern, name, goal, sense in LIMITS:
         for b in benches:
