@@ -39,7 +39,7 @@ struct DrivingMap : ::testing::Test {
     }
 };
 
-TEST_F(DrivingMap, AFineAtTheSpeedCameraIsStoredAndSurvivesARestart) {
+TEST_F(DrivingMap, AFineAtTheSpeedCameraAndATollAreStoredAndSurviveARestart) {
     // The first launch seeds every key with zero: no money, no vehicle owned.
     GameRun first = play("Mapa", 0.1, "", "--print-prefs");
     ASSERT_EQ(first.code, 0) << first.both();
@@ -48,25 +48,32 @@ TEST_F(DrivingMap, AFineAtTheSpeedCameraIsStoredAndSurvivesARestart) {
         EXPECT_TRUE(has(first.out, "Carro" + std::to_string(n) + " float 0\n")) << first.out;
     EXPECT_TRUE(has(first.out, "roda7 int 0\n")) << first.out;
 
-    // Flat out from the start: the truck passes the highway camera (limit 60) well above it.
-    GameRun drive = play("Mapa", 46,
+    // Flat out from the start: the truck passes the highway camera (limit 60) well above it, then
+    // the first toll plaza, whose barrier opens for it.
+    GameRun drive = play("Mapa", 64,
                          "at 0 tap e\n"
                          "at 0 press up\n",
-                         "--trace Canvas/Multa --print-prefs");
+                         "--trace Pedagio/Bloqueio --print-prefs");
     ASSERT_EQ(drive.code, 0) << drive.both();
     double fined = timeOf(drive.out, "] Multado\n");
     ASSERT_GT(fined, 0) << drive.out;
-    EXPECT_TRUE(has(drive.out, "text Canvas/Dinheiro: R$\u00A09.480\n")) << drive.out;
-    EXPECT_DOUBLE_EQ(timeOf(drive.out, "active Canvas/Multa: on"), fined) << drive.out;
-    EXPECT_TRUE(has(drive.out, "Dinheiro float 9480\n")) << drive.out;
+    EXPECT_DOUBLE_EQ(timeOf(drive.out, "text Canvas/Dinheiro: R$\u00A09.480\n"), fined)
+        << drive.out;
     size_t shown =
         drive.out.find("text Canvas/PainelRadar/Velocidade: ", drive.out.find("Multado"));
     ASSERT_NE(shown, std::string::npos) << drive.out;
     EXPECT_GT(std::stoi(drive.out.substr(shown + 36)), 60) << "the camera shows the speed it saw";
+    double opened = timeOf(drive.out, "active Pedagio/Bloqueio: on\n");
+    double paid = timeOf(drive.out, "text Canvas/Dinheiro: R$\u00A09.380\n");
+    double shut = timeOf(drive.out, "active Pedagio/Bloqueio: off\n");
+    EXPECT_GT(opened, fined) << drive.out;
+    EXPECT_GT(paid, opened) << "the toll on the way out\n" << drive.out;
+    EXPECT_GE(shut, paid) << drive.out;
+    EXPECT_TRUE(has(drive.out, "Dinheiro float 9380\n")) << drive.out;
 
     GameRun again = play("Mapa", 0.1, "");
     ASSERT_EQ(again.code, 0) << again.both();
-    EXPECT_TRUE(has(again.out, "[    0.000] text Canvas/Dinheiro: R$\u00A09.480\n")) << again.out;
+    EXPECT_TRUE(has(again.out, "[    0.000] text Canvas/Dinheiro: R$\u00A09.380\n")) << again.out;
 }
 
 TEST_F(DrivingMap, AVehicleBoughtInTheGarageIsStillOwnedAfterARestart) {
@@ -75,7 +82,8 @@ TEST_F(DrivingMap, AVehicleBoughtInTheGarageIsStillOwnedAfterARestart) {
                        "at 0.2 tap e\n"
                        "at 0.3 tap e\n"
                        "at 0.5 click Canvas/BotaoProximo\n"
-                       "at 1 click Canvas/Comprar2\n",
+                       "at 1 click Canvas/Comprar2\n"
+                       "at 1.2 click Canvas/DesejaComprar2/Sim\n",
                        "--trace Canvas/Comecar2 --print-prefs");
     ASSERT_EQ(buy.code, 0) << buy.both();
     EXPECT_TRUE(has(buy.out, "active Canvas/Comecar2: created off\n")) << buy.out;
@@ -85,7 +93,7 @@ TEST_F(DrivingMap, AVehicleBoughtInTheGarageIsStillOwnedAfterARestart) {
     int cost = std::stoi(buy.out.substr(price + shown.size()));
     ASSERT_GT(cost, 0);
     ASSERT_LE(cost, 30000) << "three taps of \"e\" pay for the second vehicle";
-    EXPECT_TRUE(has(buy.out, "[    1.000] active Canvas/Comecar2: on\n")) << buy.out;
+    EXPECT_TRUE(has(buy.out, "[    1.200] active Canvas/Comecar2: on\n")) << buy.out;
     EXPECT_TRUE(has(buy.out, "Carro2 float 1\n")) << buy.out;
     EXPECT_TRUE(has(buy.out, "Carro1 float 0\n")) << buy.out;
     EXPECT_TRUE(has(buy.out, "Dinheiro float " + std::to_string(30000 - cost) + "\n")) << buy.out;

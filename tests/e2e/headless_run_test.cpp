@@ -51,19 +51,54 @@ TEST_F(HeadlessRunTest, MoneyEarnedInOneRunIsThereInTheNext) {
     EXPECT_TRUE(has(second.both(), "text Canvas/Dinheiro: R$\u00A014.000\n")) << second.both();
 }
 
-TEST_F(HeadlessRunTest, TheDemoKeepsAStoreOfItsOwn) {
+TEST_F(HeadlessRunTest, TheDemoTellsItsStoryOnAStoreOfItsOwn) {
     std::string home = dir.file("home");
-    GameRun demo =
-        tg::test::runCommand(std::string(TG_SOURCE_DIR) + "/scripts/demo '" + TG_GAME_BINARY + "'",
-                             "HOME=" + home + " XDG_DATA_HOME=" + home + "/.local/share");
+    GameRun demo = tg::test::runCommand(
+        std::string(TG_SOURCE_DIR) + "/scripts/demo '" + TG_GAME_BINARY + "'",
+        "HOME=" + home + " XDG_DATA_HOME=" + home + "/.local/share TMPDIR=" + dir.path().string() +
+            " TRUCKGAME_DEMO_PACE=0");
     ASSERT_EQ(demo.code, 0) << demo.both();
-    size_t second =
-        demo.out.find("--- second run: it starts with the money the first run stored\n");
-    ASSERT_NE(second, std::string::npos) << demo.out;
-    EXPECT_TRUE(has(demo.out.substr(second), "[    0.000] text Canvas/Dinheiro: R$\u00A014.000\n"))
-        << demo.out;
+    // The story's beats, in order, each from what the game printed.
+    const std::string beats[] = {
+        "scene Inicio",
+        "player's name: Motorista",
+        "scene Menu",
+        "scene Carregando",
+        "scene Mapa",
+        "scene Garagem",
+        "money: R$\u00A030.000 (+10000)",
+        "money: R$\u00A05.000 (-25000)",
+        "bought vehicle 2",
+        "GPS route planned: (50, 0) > (100, 0) > (100, 50)",
+        "traffic: 5 vehicles spawned in town",
+        "GPS re-planned from here: (150, 0) > (200, 0) > (200, 50)",
+        "money: R$\u00A011.200 (+6200)",
+        "GPS switched off: arrived",
+        "money: R$\u00A011.050 (-150)",
+        "truck at x 20 m, z -2 m",
+        "\"Multado\": fined at the speed camera",
+        "money: R$\u00A010.530 (-520)",
+        "toll plaza: the barrier opens for the truck",
+        "money: R$\u00A010.430 (-100)",
+        "toll plaza: through, the barrier shuts",
+        "car \"carro1\" waits at the red light",
+        "car \"carro1\" drives on",
+        "stored: Dinheiro = 10430",
+        "--- the store of this demo: " + dir.path().string() + "/truckgame-demo.",
+    };
+    size_t at = 0;
+    for (const std::string& beat : beats) {
+        size_t found = demo.out.find(beat, at);
+        EXPECT_NE(found, std::string::npos) << "in order: " << beat << "\n" << demo.out;
+        at = found == std::string::npos ? at : found;
+    }
     EXPECT_TRUE(has(demo.out, "Your own saved game is not touched.")) << demo.out;
     EXPECT_FALSE(std::filesystem::exists(home)) << "the player's store is never made by the demo";
+    size_t store = demo.out.rfind("--- the store of this demo: ");
+    ASSERT_NE(store, std::string::npos);
+    std::string path = demo.out.substr(store + 28);
+    path = path.substr(0, path.find('\n'));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 }
 
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameRun) {
