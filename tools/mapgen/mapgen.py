@@ -746,12 +746,15 @@ def build(seed):
     scene.obj("chao.fisico", "ChaoFisico", layer=9, components=[
         {"type": "GroundCollider",
          "pieces": [{"center": r(add(centre, [0, -0.5, 0])), "size": [extent_x + 4000, 1, extent_z + 4000]}]}])
-    scene.obj("chao", "Chao", position=centre, scale=[(extent_x + 4000) / 10, 1, (extent_z + 4000) / 10],
-              components=[{"type": "MeshRenderer", "mesh": "Plane", "materials": ["Grama"], "castShadows": False}])
+    # The grass is tiled every 10 m: stretched over the whole plain, shadows would shimmer on it.
+    tiles = [(extent_x + 4000) / 10, (extent_z + 4000) / 10]
+    scene.obj("chao", "Chao", position=centre, scale=[tiles[0], 1, tiles[1]], components=[
+        {"type": "MeshRenderer", "mesh": "Plane", "castShadows": False, "materials": [
+            {"name": "GramaMapa", "mainTexture": "grama", "mainTextureScale": tiles, "floats": {"_Glossiness": 0.1}}]}])
     scene.obj("fisica", "Fisica", components=[
         {"type": "PhysicsSettings", "ignoreLayerCollisions": [[PLAYER_LAYER, TRAFFIC_LAYER_BOX]]}])
     scene.obj("sol", "Sol", rotation=[45, 130, 0], components=[
-        {"type": "Light", "lightType": "Directional", "intensity": 1.1, "color": [1, 0.96, 0.88]}])
+        {"type": "Light", "lightType": "Directional", "intensity": 1.1, "color": [1, 0.96, 0.88], "shadows": True}])
 
     # The truck starts in town, on the right-hand lane of the first street, facing east.
     player(scene, [20.0, 0.2, -LANE_OFFSET], 90.0)
