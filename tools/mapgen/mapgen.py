@@ -626,14 +626,15 @@ class Lanes:
         ids = []
         for k, p in enumerate(along(pa, pb, WAYPOINT_STEP, STOP_BACK, STOP_BACK)):
             id = f"wp.{a}.{b}.{k}"
-            scene.obj(id, "Waypoint", parent="trafego.pontos", position=add(add(p, side), [0, 1.5, 0]),
+            # On the road: traffic steers at a waypoint along the full direction, height included.
+            scene.obj(id, "Waypoint", parent="trafego.pontos", position=add(p, side),
                       rotation=[0, heading(d), 0])
             ids.append(id)
         self.lanes[(a, b)] = ids
 
     def link(self, scene, id, nexts):
         o = next(o for o in scene.objects if o["id"] == id)
-        o["components"] = [{"type": "BoxCollider", "size": [6, 3, 6], "isTrigger": True},
+        o["components"] = [{"type": "BoxCollider", "center": [0, 1.5, 0], "size": [6, 3, 6], "isTrigger": True},
                            {"type": "AIWaypoint", "nextWaypoint": [ref(n, "Transform") for n in nexts]}]
 
     def spawn_points(self, scene, every):
@@ -643,9 +644,10 @@ class Lanes:
                 continue
             pa, pb = self.net.nodes[a], self.net.nodes[b]
             d = unit(sub(pb, pa))
-            p = add(add(scale(add(pa, pb), 0.5), scale(right_of(d), LANE_OFFSET)), [0, 1.5, 0])
+            # Clones appear where the spawn point stands: on the road.
+            p = add(scale(add(pa, pb), 0.5), scale(right_of(d), LANE_OFFSET))
             scene.obj(f"spawn.{a}.{b}", "PontoSpawn", parent="trafego", position=p, rotation=[0, heading(d), 0],
-                      components=[{"type": "BoxCollider", "size": [4, 3, 9], "isTrigger": True},
+                      components=[{"type": "BoxCollider", "center": [0, 1.5, 0], "size": [4, 3, 9], "isTrigger": True},
                                   {"type": "AIInstantiate", "nextWaypoint": ref(ids[-1], "Transform")}])
 
 
