@@ -33,7 +33,8 @@ int checkScenes(const Options& o, std::ostream& out) {
     for (const std::string& f : o.check) {
         // What the game would mend as it loads is still a fault of the file.
         BuiltScene built = buildSceneFile(engine.world(), f);
-        std::vector<std::string> faults = built.ok() ? built.warnings : std::vector<std::string>{built.error};
+        std::vector<std::string> faults =
+            built.ok() ? built.warnings : std::vector<std::string>{built.error};
         for (const std::string& fault : faults)
             out << fault << "\n";
         if (!faults.empty())

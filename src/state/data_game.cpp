@@ -9,15 +9,17 @@
 using namespace tg;
 
 float& DataGame::carroFloat(int n) {
-    static float* const all[15] = {&Carro1Float,  &Carro2Float,  &Carro3Float,  &Carro4Float,  &Carro5Float,
-                                   &Carro6Float,  &Carro7Float,  &Carro8Float,  &Carro9Float,  &Carro10Float,
-                                   &Carro11Float, &Carro12Float, &Carro13Float, &Carro14Float, &Carro15Float};
+    static float* const all[15] = {&Carro1Float,  &Carro2Float,  &Carro3Float,  &Carro4Float,
+                                   &Carro5Float,  &Carro6Float,  &Carro7Float,  &Carro8Float,
+                                   &Carro9Float,  &Carro10Float, &Carro11Float, &Carro12Float,
+                                   &Carro13Float, &Carro14Float, &Carro15Float};
     return *all[n - 1];
 }
 
 bool& DataGame::carro(int n) {
-    static bool* const all[15] = {&Carro1,  &Carro2,  &Carro3,  &Carro4,  &Carro5,  &Carro6,  &Carro7, &Carro8,
-                                  &Carro9,  &Carro10, &Carro11, &Carro12, &Carro13, &Carro14, &Carro15};
+    static bool* const all[15] = {&Carro1,  &Carro2,  &Carro3,  &Carro4,  &Carro5,
+                                  &Carro6,  &Carro7,  &Carro8,  &Carro9,  &Carro10,
+                                  &Carro11, &Carro12, &Carro13, &Carro14, &Carro15};
     return *all[n - 1];
 }
 
@@ -36,29 +38,36 @@ void DataGame::resetState() {
 
 void DataGame::Awake() {
     Datas.clear();
-    for (GameObject* g : world().findGameObjectsWithTag("DATA")) Datas.emplace_back(g);
+    for (GameObject* g : world().findGameObjectsWithTag("DATA"))
+        Datas.emplace_back(g);
     // The oldest holder goes, so the one that arrived with this scene stays and reloads.
-    if (Datas.size() >= 2) world().destroy(Datas.front().get());
+    if (Datas.size() >= 2)
+        world().destroy(Datas.front().get());
     world().dontDestroyOnLoad(gameObject());
 }
 
 namespace {
 
 void loadOrSeed(Prefs& p, const std::string& key, float& field) {
-    if (p.hasKey(key)) field = p.getFloat(key);
-    else p.setFloat(key, field);
+    if (p.hasKey(key))
+        field = p.getFloat(key);
+    else
+        p.setFloat(key, field);
 }
 
 void loadOrSeed(Prefs& p, const std::string& key, int& field) {
-    if (p.hasKey(key)) field = p.getInt(key);
-    else p.setInt(key, field);
+    if (p.hasKey(key))
+        field = p.getInt(key);
+    else
+        p.setInt(key, field);
 }
 
 } // namespace
 
 void DataGame::Start() {
     Prefs* store = world().service<Prefs>();
-    if (!store) return;
+    if (!store)
+        return;
     Prefs& p = *store;
 
     if (p.hasKey("Suspension")) {
@@ -71,7 +80,8 @@ void DataGame::Start() {
     loadOrSeed(p, "roda7", RodasIndex);
     loadOrSeed(p, "SomObject", IndexCaixas);
     loadOrSeed(p, "Dinheiro", Result);
-    for (int n = 1; n <= 15; ++n) loadOrSeed(p, "Carro" + std::to_string(n), carroFloat(n));
+    for (int n = 1; n <= 15; ++n)
+        loadOrSeed(p, "Carro" + std::to_string(n), carroFloat(n));
     loadOrSeed(p, "SuspFixa", FixaFloat);
     loadOrSeed(p, "SuspMedia", MediaFloat);
     loadOrSeed(p, "SuspBaixa", BaixaFloat);
@@ -82,4 +92,6 @@ void DataGame::Start() {
     loadOrSeed(p, "UsarOriginal", UsarOriginalFloat);
 }
 
-void DataGame::registerType(Registry& r) { r.behaviour<DataGame>("DataGame").field("Datas", &DataGame::Datas); }
+void DataGame::registerType(Registry& r) {
+    r.behaviour<DataGame>("DataGame").field("Datas", &DataGame::Datas);
+}

@@ -14,11 +14,14 @@ const std::string kNbsp = "\u00A0";
 
 // A holder, then a money display with its text.
 std::string holderAndDisplay(int displays = 1, bool withText = true) {
-    std::string objects = R"({ "id": "data", "name": "DataGame", "tag": "DATA", "components": [ { "type": "DataGame" } ] })";
+    std::string objects =
+        R"({ "id": "data", "name": "DataGame", "tag": "DATA", "components": [ { "type": "DataGame" } ] })";
     for (int i = 0; i < displays; ++i) {
         std::string id = "money" + std::to_string(i);
-        objects += R"(, { "id": ")" + id + R"(", "name": ")" + id + R"(", "components": [ { "type": "Text" }, { "type": "Dinheiro")";
-        if (withText) objects += R"(, "MoneyUI": { "ref": ")" + id + R"(" })";
+        objects += R"(, { "id": ")" + id + R"(", "name": ")" + id +
+                   R"(", "components": [ { "type": "Text" }, { "type": "Dinheiro")";
+        if (withText)
+            objects += R"(, "MoneyUI": { "ref": ")" + id + R"(" })";
         objects += " } ] }";
     }
     return R"({ "objects": [ )" + objects + " ] }";
@@ -154,8 +157,12 @@ TEST_F(MoneyTest, MoneyOperationsAndKeys) {
         {"the advert reward is thirty", 0, {"ANUNCIO50"}, {}, 30},
         {"bonus twice", 0, {"DINHEIROPOW", "DINHEIROPOW"}, {}, 1000000},
         {"toll takes money below zero", 50, {"PEDAGIO100"}, {}, -50},
-        {"trip rewards", 0, {"VIAGEM4100", "VIAGEM6700", "VIAGEM8200", "VIAGEM9800", "VIAGEM9300", "VIAGEM7400",
-                             "VIAGEM6200", "VIAGEM7800", "VIAGEM11000", "VIAGEM10500"}, {}, 81000},
+        {"trip rewards",
+         0,
+         {"VIAGEM4100", "VIAGEM6700", "VIAGEM8200", "VIAGEM9800", "VIAGEM9300", "VIAGEM7400",
+          "VIAGEM6200", "VIAGEM7800", "VIAGEM11000", "VIAGEM10500"},
+         {},
+         81000},
         {"Christmas", 1, {"RECOMPENSANATAL"}, {}, 20001},
         {"e and t in one frame", 0, {}, {"e", "t"}, 9990},
         {"t held over three frames takes 10 once", 100, {}, {"t"}, 90, 3},
@@ -167,14 +174,18 @@ TEST_F(MoneyTest, MoneyOperationsAndKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         DataGame::Result = c.start;
-        for (const auto& op : c.operations) type->operation(op)->call(*display->getComponent<Dinheiro>(), {});
+        for (const auto& op : c.operations)
+            type->operation(op)->call(*display->getComponent<Dinheiro>(), {});
         const float before = DataGame::Result;
-        for (const auto& k : c.keysInOneFrame) game.world().input().pressKey(k);
+        for (const auto& k : c.keysInOneFrame)
+            game.world().input().pressKey(k);
         game.frames(1);
         // The display stores before it reads the keys: their change lands a frame later.
-        EXPECT_EQ(game.prefs().getFloat("Dinheiro"), c.keysInOneFrame.empty() ? c.expected : before);
+        EXPECT_EQ(game.prefs().getFloat("Dinheiro"),
+                  c.keysInOneFrame.empty() ? c.expected : before);
         game.frames(c.held - 1);
-        for (const auto& k : c.keysInOneFrame) game.world().input().releaseKey(k);
+        for (const auto& k : c.keysInOneFrame)
+            game.world().input().releaseKey(k);
         game.frames(1);
         EXPECT_EQ(DataGame::Result, c.expected);
         EXPECT_EQ(game.prefs().getFloat("Dinheiro"), c.expected);
@@ -192,7 +203,8 @@ TEST_F(MoneyTest, NegativeAndFractionalMoneyIsShownWholeAndStoredExact) {
     EXPECT_EQ(shown(), "R$" + kNbsp + "1.235");
     EXPECT_EQ(game.prefs().getFloat("Dinheiro"), 1234.6f);
     game.restart();
-    EXPECT_EQ(game.prefs().getFloat("Dinheiro"), 1234.6f) << "read back from the file by the next run";
+    EXPECT_EQ(game.prefs().getFloat("Dinheiro"), 1234.6f)
+        << "read back from the file by the next run";
 }
 
 TEST_F(MoneyTest, TwoDisplaysApplyEachKeyOncePerDisplay) {
@@ -206,7 +218,8 @@ TEST_F(MoneyTest, TwoDisplaysApplyEachKeyOncePerDisplay) {
 }
 
 TEST_F(MoneyTest, WithoutItsTextTheDisplayNeitherStoresNorAppliesKeys) {
-    game.loadScene(R"({ "objects": [ { "id": "money0", "components": [ { "type": "Dinheiro" } ] } ] })");
+    game.loadScene(
+        R"({ "objects": [ { "id": "money0", "components": [ { "type": "Dinheiro" } ] } ] })");
     DataGame::Result = 7;
     tap("e");
     game.frames(1);

@@ -12,7 +12,8 @@ namespace tg::test {
 TempDir::TempDir() {
     std::random_device rd;
     auto base = std::filesystem::temp_directory_path();
-    do path_ = base / ("truckgame-test-" + std::to_string(rd()));
+    do
+        path_ = base / ("truckgame-test-" + std::to_string(rd()));
     while (std::filesystem::exists(path_));
     std::filesystem::create_directories(path_);
 }
@@ -50,12 +51,14 @@ void GameFixture::loadScene(const std::string& json) {
 }
 
 void GameFixture::frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) engine_->frame(dt);
+    for (int i = 0; i < n; ++i)
+        engine_->frame(dt);
 }
 
 void GameFixture::run(double seconds, float dt) {
     double end = world().time().time + seconds;
-    while (world().time().time + 1e-9 < end) engine_->frame(dt);
+    while (world().time().time + 1e-9 < end)
+        engine_->frame(dt);
 }
 
 } // namespace tg::test

@@ -7,7 +7,8 @@
 namespace tg::test {
 
 void Probe::log(const char* what) {
-    if (journal) journal->push_back((label.empty() ? gameObject()->name : label) + "." + what);
+    if (journal)
+        journal->push_back((label.empty() ? gameObject()->name : label) + "." + what);
 }
 
 void registerProbes(Registry& r) {
@@ -58,13 +59,15 @@ Probe* ProbeWorld::probe(const std::string& name, GameObject* parent) {
 }
 
 void ProbeWorld::frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) world->step(dt);
+    for (int i = 0; i < n; ++i)
+        world->step(dt);
 }
 
 std::vector<std::string> ProbeWorld::only(const std::string& part) const {
     std::vector<std::string> out;
     for (const auto& e : journal)
-        if (e.find(part) != std::string::npos) out.push_back(e);
+        if (e.find(part) != std::string::npos)
+            out.push_back(e);
     return out;
 }
 

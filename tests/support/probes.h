@@ -33,7 +33,10 @@ public:
     void FixedUpdate() override { log("FixedUpdate"); }
     void OnDestroy() override { log("OnDestroy"); }
 
-    void Tick() { ++counter; log("Tick"); }
+    void Tick() {
+        ++counter;
+        log("Tick");
+    }
     void Add(int n) { counter += n; }
     void SetAmount(float v) { amount = v; }
     void SetNote(const std::string& s) { note = s; }

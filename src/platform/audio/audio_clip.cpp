@@ -106,6 +106,8 @@ Json FieldTraits<std::shared_ptr<AudioClip>>::write(const std::shared_ptr<AudioC
     return v ? Json(v->name) : Json(nullptr);
 }
 
-const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<AudioClip>>) { return customCodec<std::shared_ptr<AudioClip>>(); }
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<AudioClip>>) {
+    return customCodec<std::shared_ptr<AudioClip>>();
+}
 
 } // namespace tg

@@ -7,20 +7,27 @@
 
 namespace tg {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 bool sceneOrderBefore(const Component* a, const Component* b) {
     const GameObject* ga = a->gameObject();
     const GameObject* gb = b->gameObject();
-    if (ga != gb) return ga->creationIndex() < gb->creationIndex();
+    if (ga != gb)
+        return ga->creationIndex() < gb->creationIndex();
     for (const auto& c : ga->components()) {
-        if (c.get() == a) return a != b;
-        if (c.get() == b) return false;
+        if (c.get() == a)
+            return a != b;
+        if (c.get() == b)
+            return false;
     }
     return false;
 }
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
 const std::string& Component::typeName() const {
     static const std::string unregistered = "?";
@@ -32,9 +39,11 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::setEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
-    if (!owner_->activeInHierarchy() || destroyed()) return;
+    if (!owner_->activeInHierarchy() || destroyed())
+        return;
     if (on && !live_) {
         live_ = true;
         OnEnable();
@@ -44,21 +53,32 @@ void Component::setEnabled(bool on) {
     }
 }
 
-const Time& Behaviour::time() const { return world().time(); }
+const Time& Behaviour::time() const {
+    return world().time();
+}
 
-Input& Behaviour::input() const { return world().input(); }
+Input& Behaviour::input() const {
+    return world().input();
+}
 
-Log& Behaviour::log() const { return world().log(); }
+Log& Behaviour::log() const {
+    return world().log();
+}
 
 RoutineId Behaviour::startRoutine(Routine routine) {
     // Like a switched-off object, a destroyed one runs nothing.
-    if (destroyed() || !gameObject()->activeInHierarchy()) return 0;
+    if (destroyed() || !gameObject()->activeInHierarchy())
+        return 0;
     return world().routines().start(*this, std::move(routine));
 }
 
-void Behaviour::stopRoutine(RoutineId id) { world().routines().stop(id); }
+void Behaviour::stopRoutine(RoutineId id) {
+    world().routines().stop(id);
+}
 
-void Behaviour::stopAllRoutines() { world().routines().stopAll(*this); }
+void Behaviour::stopAllRoutines() {
+    world().routines().stopAll(*this);
+}
 
 void Behaviour::invoke(const std::string& operation, double delay) {
     world().timers().schedule(*this, operation, time().time + delay, -1);
@@ -68,10 +88,16 @@ void Behaviour::invokeRepeating(const std::string& operation, double first, doub
     world().timers().schedule(*this, operation, time().time + first, every);
 }
 
-void Behaviour::cancelInvoke() { world().timers().cancel(*this); }
+void Behaviour::cancelInvoke() {
+    world().timers().cancel(*this);
+}
 
-void Behaviour::cancelInvoke(const std::string& operation) { world().timers().cancel(*this, operation); }
+void Behaviour::cancelInvoke(const std::string& operation) {
+    world().timers().cancel(*this, operation);
+}
 
-bool Behaviour::isInvoking(const std::string& operation) const { return world().timers().pending(*this, operation); }
+bool Behaviour::isInvoking(const std::string& operation) const {
+    return world().timers().pending(*this, operation);
+}
 
 } // namespace tg

@@ -20,7 +20,8 @@ void expected(const char* what, const Json& got) {
 }
 
 float readNumber(const Json& j) {
-    if (!j.is_number()) expected("a number", j);
+    if (!j.is_number())
+        expected("a number", j);
     double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         expected("a number within the range of a float", j);
@@ -34,7 +35,9 @@ int readInt(const Json& j) {
                     ? j.get<int64_t>() >= Limits::min() && j.get<int64_t>() <= Limits::max()
                     : false;
     if (!fits)
-        expected(j.is_number_integer() ? "a whole number from -2147483648 to 2147483647" : "a whole number", j);
+        expected(j.is_number_integer() ? "a whole number from -2147483648 to 2147483647"
+                                       : "a whole number",
+                 j);
     return static_cast<int>(j.get<int64_t>());
 }
 

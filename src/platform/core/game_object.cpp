@@ -31,12 +31,14 @@ void GameObject::attach(std::shared_ptr<Component> c, const TypeInfo* type) {
     c->type_ = type;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (inWorld_) world_->registerComponent(raw);
+    if (inWorld_)
+        world_->registerComponent(raw);
 }
 
 Component* GameObject::addComponent(const std::string& typeName) {
     const TypeInfo* type = world_->registry().find(typeName);
-    if (!type || !type->create) return nullptr;
+    if (!type || !type->create)
+        return nullptr;
     auto c = type->create();
     Component* raw = c.get();
     attach(std::move(c), type);
@@ -44,21 +46,25 @@ Component* GameObject::addComponent(const std::string& typeName) {
 }
 
 void GameObject::setActive(bool on) {
-    if (activeSelf_ == on || destroyed()) return;
+    if (activeSelf_ == on || destroyed())
+        return;
     activeSelf_ = on;
-    if (!inWorld_) return;
+    if (!inWorld_)
+        return;
     GameObject* p = parent();
     refreshActive(p ? p->activeInHierarchy() : true);
 }
 
 void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroyed();
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_)
+        return;
     activeInHierarchy_ = now;
     // Index loops: a callback may add components or destroy this object.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (c->destroyed()) continue;
+        if (c->destroyed())
+            continue;
         if (now) {
             if (!c->awoken_) {
                 c->awoken_ = true;
@@ -73,11 +79,13 @@ void GameObject::refreshActive(bool parentActive) {
                 c->live_ = false;
                 c->OnDisable();
             }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) world_->routines().stopAll(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c))
+                world_->routines().stopAll(*b);
         }
     }
     auto children = transform_->children();
-    for (Transform* child : children) child->gameObject()->refreshActive(activeInHierarchy_);
+    for (Transform* child : children)
+        child->gameObject()->refreshActive(activeInHierarchy_);
 }
 
 } // namespace tg

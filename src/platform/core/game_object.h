@@ -65,7 +65,8 @@ private:
 template <class T> T* GameObject::getComponent() const {
     for (auto& c : components_)
         if (!c->destroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
     return nullptr;
 }
 
@@ -73,30 +74,38 @@ template <class T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
     return out;
 }
 
 template <class T> T* GameObject::getComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = getComponent<T>()) return t;
+    if (!includeInactive && !activeInHierarchy_)
+        return nullptr;
+    if (T* t = getComponent<T>())
+        return t;
     for (Transform* child : transform_->children())
-        if (T* t = child->gameObject()->getComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = child->gameObject()->getComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : getComponents<T>()) out.push_back(t);
+    if (!includeInactive && !activeInHierarchy_)
+        return out;
+    for (T* t : getComponents<T>())
+        out.push_back(t);
     for (Transform* child : transform_->children())
-        for (T* t : child->gameObject()->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->gameObject()->getComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 
 template <class T> T* GameObject::getComponentInParent() const {
     for (const GameObject* g = this; g; g = g->parent())
-        if (T* t = g->getComponent<T>()) return t;
+        if (T* t = g->getComponent<T>())
+            return t;
     return nullptr;
 }
 
@@ -110,5 +119,7 @@ template <class T> T* GameObject::addComponent() {
     return raw;
 }
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
 } // namespace tg

@@ -17,13 +17,13 @@ private:
     bool destroyed_ = false;
 };
 
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) {
-        if (p) ptr_ = std::static_pointer_cast<T>(static_cast<Object*>(p)->shared_from_this());
+        if (p)
+            ptr_ = std::static_pointer_cast<T>(static_cast<Object*>(p)->shared_from_this());
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Handle(const Handle<U>& other) : Handle(other.get()) {}

@@ -9,9 +9,11 @@ namespace tg {
 namespace {
 float wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
-    if (r < 0) r += 360.0f;
+    if (r < 0)
+        r += 360.0f;
     // fmod can land on 360 after rounding a tiny negative value
-    if (r >= 360.0f) r -= 360.0f;
+    if (r >= 360.0f)
+        r -= 360.0f;
     return r;
 }
 } // namespace
@@ -45,10 +47,12 @@ Vec3 eulerFromQuat(const Quat& qIn) {
 }
 
 Quat lookRotation(Vec3 forward, Vec3 up) {
-    if (glm::length(forward) < 1e-6f) return identityQuat();
+    if (glm::length(forward) < 1e-6f)
+        return identityQuat();
     Vec3 f = glm::normalize(forward);
     Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(std::abs(f.y) < 0.9f ? kUp : kForward, f);
+    if (glm::length(r) < 1e-6f)
+        r = glm::cross(std::abs(f.y) < 0.9f ? kUp : kForward, f);
     r = glm::normalize(r);
     Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f); // columns: right, up, forward
@@ -62,14 +66,16 @@ float angleBetween(const Quat& a, const Quat& b) {
 
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     float angle = angleBetween(from, to);
-    if (angle <= 1e-4f) return to;
+    if (angle <= 1e-4f)
+        return to;
     float t = std::min(1.0f, maxDegrees / angle);
     return glm::slerp(from, to, t);
 }
 
 float vectorAngle(Vec3 a, Vec3 b) {
     float la = glm::length(a), lb = glm::length(b);
-    if (la < 1e-12f || lb < 1e-12f) return 0;
+    if (la < 1e-12f || lb < 1e-12f)
+        return 0;
     float c = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
     return glm::degrees(std::acos(c));
 }

@@ -21,7 +21,9 @@ inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kRight{1, 0, 0};
 
-inline Quat identityQuat() { return Quat(1, 0, 0, 0); }
+inline Quat identityQuat() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Euler angles in degrees; z is applied first, then x, then y.
 Quat quatFromEuler(Vec3 degrees);

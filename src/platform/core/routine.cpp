@@ -33,7 +33,8 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 
 void RoutineScheduler::clear() {
     for (auto& e : entries_)
-        if (e.h) e.h.destroy();
+        if (e.h)
+            e.h.destroy();
     entries_.clear();
 }
 
@@ -45,7 +46,8 @@ void Until::await_suspend(Routine::Handle h) const {
 
 RoutineId RoutineScheduler::start(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
-    if (!h) return 0;
+    if (!h)
+        return 0;
     h.promise().scheduler = this;
     RoutineId id = nextId_++;
     entries_.push_back({id, h, &owner, Handle<Behaviour>(&owner)});
@@ -62,7 +64,8 @@ void RoutineScheduler::step(Entry& e) {
     h.promise().ready = nullptr;
     h.resume();
     // The vector may have grown while the routine ran.
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == id; });
     it->running = false;
     if (h.done() || it->cancelled) {
         h.destroy();
@@ -72,7 +75,8 @@ void RoutineScheduler::step(Entry& e) {
 
 void RoutineScheduler::stop(RoutineId id) {
     for (auto& e : entries_) {
-        if (e.id != id || !e.h) continue;
+        if (e.id != id || !e.h)
+            continue;
         e.cancelled = true;
         if (!e.running) {
             e.h.destroy();
@@ -83,7 +87,8 @@ void RoutineScheduler::stop(RoutineId id) {
 
 void RoutineScheduler::stopAll(const Behaviour& owner) {
     for (auto& e : entries_) {
-        if (e.ownerKey != &owner || !e.h) continue;
+        if (e.ownerKey != &owner || !e.h)
+            continue;
         e.cancelled = true;
         if (!e.running) {
             e.h.destroy();
@@ -97,7 +102,8 @@ void RoutineScheduler::resumeAll() {
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
-        if (!e.h || e.cancelled) continue;
+        if (!e.h || e.cancelled)
+            continue;
         Behaviour* owner = e.owner.get();
         if (!owner || !owner->gameObject()->activeInHierarchy()) {
             e.h.destroy();
@@ -105,7 +111,8 @@ void RoutineScheduler::resumeAll() {
             continue;
         }
         auto& ready = e.h.promise().ready;
-        if (ready && !ready()) continue;
+        if (ready && !ready())
+            continue;
         step(entries_[i]);
     }
     compact();

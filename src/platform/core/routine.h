@@ -34,14 +34,16 @@ public:
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
+            if (h_)
+                h_.destroy();
             h_ = std::exchange(o.h_, {});
         }
         return *this;
     }
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
     }
     Handle release() { return std::exchange(h_, {}); }
 

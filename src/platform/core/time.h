@@ -7,9 +7,9 @@ namespace tg {
 struct Time {
     static constexpr float kFixedStep = 0.02f;
 
-    double time = 0;          // scaled game seconds since start
-    double unscaledTime = 0;  // real seconds since start (fixed steps when headless)
-    float deltaTime = 0;      // scaled; the fixed step while fixed steps run
+    double time = 0;         // scaled game seconds since start
+    double unscaledTime = 0; // real seconds since start (fixed steps when headless)
+    float deltaTime = 0;     // scaled; the fixed step while fixed steps run
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     int64_t frameCount = 0;

@@ -9,7 +9,8 @@ namespace tg {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -17,17 +18,22 @@ Transform* Transform::find(const std::string& path) const {
     size_t slash = path.find('/');
     std::string head = path.substr(0, slash);
     for (Transform* c : children_) {
-        if (c->gameObject()->name != head) continue;
-        if (slash == std::string::npos) return c;
-        if (Transform* deeper = c->find(path.substr(slash + 1))) return deeper;
+        if (c->gameObject()->name != head)
+            continue;
+        if (slash == std::string::npos)
+            return c;
+        if (Transform* deeper = c->find(path.substr(slash + 1)))
+            return deeper;
     }
     return nullptr;
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     for (Transform* p = parent; p; p = p->parent_)
-        if (p == this) return; // never under our own subtree
+        if (p == this)
+            return; // never under our own subtree
     Vec3 pos = position();
     Quat rot = rotation();
     Vec3 scale = lossyScale();
@@ -36,7 +42,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
     if (worldPositionStays) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
         localScale_ = scale / ps;
@@ -45,7 +52,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     touch();
     GameObject* g = gameObject();
-    if (g->inWorld_) g->refreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+    if (g->inWorld_)
+        g->refreshActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }
 
 void Transform::linkUnder(Transform* parent) {
@@ -96,7 +104,8 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     Vec3 s = lossyScale();
     Vec3 local = glm::inverse(rotation()) * (world - position());
-    return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+    return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
+            s.z != 0 ? local.z / s.z : 0};
 }
 
 Mat4 Transform::localToWorld() const {
@@ -109,13 +118,18 @@ Mat4 Transform::localToWorld() const {
     return m;
 }
 
-void Transform::rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * quatFromEuler(eulerDegrees)); }
+void Transform::rotate(Vec3 eulerDegrees) {
+    setLocalRotation(localRotation_ * quatFromEuler(eulerDegrees));
+}
 
-void Transform::lookAt(Vec3 target, Vec3 up) { setRotation(lookRotation(target - position(), up)); }
+void Transform::lookAt(Vec3 target, Vec3 up) {
+    setRotation(lookRotation(target - position(), up));
+}
 
 void Transform::touch() {
     ++version_;
-    for (Transform* c : children_) c->touch();
+    for (Transform* c : children_)
+        c->touch();
 }
 
 } // namespace tg

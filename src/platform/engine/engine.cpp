@@ -49,7 +49,8 @@ Engine::Engine(EngineOptions options, const GameTypes& registerGameTypes) {
 
     world_ = std::make_unique<World>(*registry_, options.seed);
     world_->log().setEcho(options.echoLog);
-    if (options.logSink) world_->log().setSink(options.logSink);
+    if (options.logSink)
+        world_->log().setSink(options.logSink);
 
     prefs_ = options.prefsInMemory
                  ? std::shared_ptr<Prefs>(Prefs::inMemory(world_->log()))
@@ -103,8 +104,10 @@ void Engine::addMediaServices(const EngineOptions& options) {
     if (!physicsFile.empty() && std::filesystem::exists(physicsFile)) {
         LayerMatrix layers;
         std::string err = readPhysicsSettings(physicsFile, layers);
-        if (err.empty()) physics_->setProjectLayers(layers);
-        else world_->log().warn(err);
+        if (err.empty())
+            physics_->setProjectLayers(layers);
+        else
+            world_->log().warn(err);
     }
     assets_ = std::make_shared<Assets>(assetsDir);
     world_->setService(assets_);

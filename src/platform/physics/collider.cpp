@@ -9,26 +9,31 @@
 namespace tg {
 
 Collider::~Collider() {
-    if (auto p = physics_.lock()) p->forget(this);
+    if (auto p = physics_.lock())
+        p->forget(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (GameObject* g = gameObject(); g; g = g->parent())
         for (Rigidbody* rb : g->getComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+            if (rb->isActiveAndEnabled())
+                return rb;
     return nullptr;
 }
 
 void Collider::OnEnable() {
-    if (Physics* p = world().service<Physics>()) p->changed(*this);
+    if (Physics* p = world().service<Physics>())
+        p->changed(*this);
 }
 
 void Collider::OnDisable() {
-    if (Physics* p = world().service<Physics>()) p->changed(*this);
+    if (Physics* p = world().service<Physics>())
+        p->changed(*this);
 }
 
 void Collider::OnDestroy() {
-    if (Physics* p = world().service<Physics>()) p->destroyed(*this);
+    if (Physics* p = world().service<Physics>())
+        p->destroyed(*this);
 }
 
 void Collider::registerType(Registry& r) {

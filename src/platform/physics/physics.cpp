@@ -44,9 +44,15 @@ enum Owner : int { kColliderOwner = 1, kBodyOwner = 2 };
 
 constexpr float kMinMass = 1e-3f; // a dynamic body of mass 0 would turn static
 
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 fromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
 Quat fromBt(const btQuaternion& q) {
     return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
 }
@@ -89,12 +95,14 @@ struct BodyEntry {
 };
 
 ColliderEntry* entryAt(const btCollisionObject* o, int part) {
-    if (!o) return nullptr;
+    if (!o)
+        return nullptr;
     if (o->getUserIndex() == kColliderOwner)
         return static_cast<ColliderEntry*>(o->getUserPointer());
     if (o->getUserIndex() == kBodyOwner) {
         auto* b = static_cast<BodyEntry*>(o->getUserPointer());
-        if (part >= 0 && part < static_cast<int>(b->parts.size())) return b->parts[part];
+        if (part >= 0 && part < static_cast<int>(b->parts.size()))
+            return b->parts[part];
         return b->parts.size() == 1 ? b->parts[0] : nullptr;
     }
     return nullptr;
@@ -103,7 +111,9 @@ ColliderEntry* entryAt(const btCollisionObject* o, int part) {
 // The layer a Bullet object collides as: a body's object's, or a lone collider's object's.
 int layerOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kColliderOwner)
-        return static_cast<const ColliderEntry*>(o->getUserPointer())->collider->gameObject()->layer;
+        return static_cast<const ColliderEntry*>(o->getUserPointer())
+            ->collider->gameObject()
+            ->layer;
     if (o->getUserIndex() == kBodyOwner)
         return static_cast<const BodyEntry*>(o->getUserPointer())->rb->gameObject()->layer;
     return 0;
@@ -139,10 +149,12 @@ struct NearestSolid : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        if (r.m_collisionObject == skip) return m_closestHitFraction;
+        if (r.m_collisionObject == skip)
+            return m_closestHitFraction;
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* e = entryAt(r.m_collisionObject, part);
-        if (!e || e->collider->isTrigger) return m_closestHitFraction;
+        if (!e || e->collider->isTrigger)
+            return m_closestHitFraction;
         if (layers && !layers->collide(layer, layerOf(r.m_collisionObject)))
             return m_closestHitFraction;
         if (skipIgnoredLayer && e->collider->gameObject()->layer == Physics::kIgnoreRaycastLayer)
@@ -168,7 +180,8 @@ bool rayIntoBox(const btTransform& pose, const btVector3& half, const btVector3&
     btScalar side = 0;
     for (int i = 0; i < 3; ++i) {
         if (btFabs(d[i]) < SIMD_EPSILON) {
-            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            if (a[i] < -half[i] || a[i] > half[i])
+                return false;
             continue;
         }
         btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
@@ -183,9 +196,11 @@ bool rayIntoBox(const btTransform& pose, const btVector3& half, const btVector3&
             side = facing;
         }
         leave = std::min(leave, t2);
-        if (enter > leave) return false;
+        if (enter > leave)
+            return false;
     }
-    if (axis < 0 || enter < 0 || enter > 1) return false;
+    if (axis < 0 || enter < 0 || enter > 1)
+        return false;
     btVector3 n(0, 0, 0);
     n[axis] = side;
     fraction = enter;
@@ -193,7 +208,9 @@ bool rayIntoBox(const btTransform& pose, const btVector3& half, const btVector3&
     return true;
 }
 
-bool isBox(const btCollisionShape* s) { return s->getShapeType() == BOX_SHAPE_PROXYTYPE; }
+bool isBox(const btCollisionShape* s) {
+    return s->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
 
 // Bullet's broadphase walk for one ray. Boxes and bodies made of boxes (most of
 // the scene: vehicles, barriers, road pieces) are tested here exactly and
@@ -211,9 +228,11 @@ public:
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (result_.m_closestHitFraction == 0) return false;
+        if (result_.m_closestHitFraction == 0)
+            return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         if (isBox(shape)) {
@@ -232,11 +251,14 @@ public:
 
 private:
     static const btCompoundShape* boxesOnly(const btCollisionShape* shape) {
-        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return nullptr;
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE)
+            return nullptr;
         auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (compound->getDynamicAabbTree()) return nullptr; // large grounds: Bullet walks its tree
+        if (compound->getDynamicAabbTree())
+            return nullptr; // large grounds: Bullet walks its tree
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            if (!isBox(compound->getChildShape(i))) return nullptr;
+            if (!isBox(compound->getChildShape(i)))
+                return nullptr;
         return compound;
     }
 
@@ -246,7 +268,8 @@ private:
         btVector3 normal;
         if (!rayIntoBox(pose, shape->getHalfExtentsWithMargin(), from_, to_, fraction, normal))
             return;
-        if (fraction >= result_.m_closestHitFraction) return;
+        if (fraction >= result_.m_closestHitFraction)
+            return;
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = -1;
         info.m_triangleIndex = part;
@@ -280,7 +303,8 @@ public:
         cb.layers = &layers_;
         cb.layer = layerOf(&chassis_);
         nearestSolid(world_, from, to, cb);
-        if (!cb.hit) return nullptr;
+        if (!cb.hit)
+            return nullptr;
         result.m_hitPointInWorld = from.lerp(to, cb.m_closestHitFraction);
         result.m_hitNormalInWorld = cb.normal.normalized();
         result.m_distFraction = cb.m_closestHitFraction;
@@ -341,19 +365,23 @@ struct Physics::Impl {
 
     // Pairs already made were filtered with the old matrix: every proxy is made again.
     void setLayers(const LayerMatrix& m) {
-        if (m == layers) return;
+        if (m == layers)
+            return;
         layers = m;
         btCollisionObjectArray& all = dynamics.getCollisionObjectArray();
-        for (int i = 0; i < all.size(); ++i) dynamics.refreshBroadphaseProxy(all[i]);
+        for (int i = 0; i < all.size(); ++i)
+            dynamics.refreshBroadphaseProxy(all[i]);
     }
 
     ~Impl() {
         // The held objects' components find the physics gone and ask nothing.
         graveyard.clear();
         for (auto& [serial, b] : bodies)
-            if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+            if (b.inWorld)
+                dynamics.removeRigidBody(b.body.get());
         for (auto& [serial, c] : colliders)
-            if (c.object) dynamics.removeCollisionObject(c.object.get());
+            if (c.object)
+                dynamics.removeCollisionObject(c.object.get());
     }
 
     ColliderEntry* find(const Collider& c) {
@@ -368,7 +396,8 @@ struct Physics::Impl {
     // ---- bringing changes in ----------------------------------------------------
 
     void sync() {
-        if (!dirty) return;
+        if (!dirty)
+            return;
         // Bodies first: a body that comes or goes moves the colliders below it.
         auto changedBodies = std::move(dirtyBodies);
         dirtyBodies.clear();
@@ -387,7 +416,8 @@ struct Physics::Impl {
         dirtyColliders.clear();
         std::unordered_set<uint64_t> seen;
         for (Collider* c : changed) {
-            if (!seen.insert(c->serial_).second) continue;
+            if (!seen.insert(c->serial_).second)
+                continue;
             ColliderEntry* e = find(*c);
             if (!c->isActiveAndEnabled()) {
                 if (e) {
@@ -404,7 +434,8 @@ struct Physics::Impl {
             place(*e);
         }
         for (auto& [serial, b] : bodies)
-            if (b.needsRebuild) rebuild(b);
+            if (b.needsRebuild)
+                rebuild(b);
         dirty = false;
     }
 
@@ -426,7 +457,8 @@ struct Physics::Impl {
     }
 
     void removeBody(BodyEntry& b) {
-        if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+        if (b.inWorld)
+            dynamics.removeRigidBody(b.body.get());
         for (auto& [serial, c] : colliders)
             if (c.attached == &b) {
                 c.attached = nullptr;
@@ -439,7 +471,8 @@ struct Physics::Impl {
 
     // Takes a collider out of wherever it was in Bullet.
     void unplace(ColliderEntry& e) {
-        if (e.inCompound && e.attached) e.attached->needsRebuild = true;
+        if (e.inCompound && e.attached)
+            e.attached->needsRebuild = true;
         if (e.object) {
             dynamics.removeCollisionObject(e.object.get());
             e.object.reset();
@@ -452,7 +485,8 @@ struct Physics::Impl {
         unplace(e);
         Rigidbody* rb = e.collider->attachedRigidbody();
         e.attached = rb ? find(*rb) : nullptr;
-        if (!e.shape.shape) return;
+        if (!e.shape.shape)
+            return;
         bool ground = dynamic_cast<GroundCollider*>(e.collider) != nullptr;
         if (e.attached && !e.collider->isTrigger && !ground) {
             e.inCompound = true;
@@ -464,7 +498,8 @@ struct Physics::Impl {
         e.object->setUserIndex(kColliderOwner);
         e.object->setUserPointer(&e);
         int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (e.collider->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (e.collider->isTrigger)
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
         e.object->setWorldTransform(poseOf(e.collider->transform(), e.shape.offset));
         e.poseVersion = e.collider->transform().version();
@@ -473,7 +508,8 @@ struct Physics::Impl {
             group = e.attached ? kBodyVolumeGroup : kVolumeGroup;
             mask = e.attached ? kBodyVolumeMask : kVolumeMask;
             // A body's own volume never needs testing against that body.
-            if (e.attached) e.object->setIgnoreCollisionCheck(e.attached->body.get(), true);
+            if (e.attached)
+                e.object->setIgnoreCollisionCheck(e.attached->body.get(), true);
         }
         dynamics.addCollisionObject(e.object.get(), group, mask);
     }
@@ -490,7 +526,8 @@ struct Physics::Impl {
         std::vector<ColliderEntry*> parts;
         btTransform toBody = poseOf(b.rb->transform()).inverse();
         for (auto& [serial, c] : colliders) {
-            if (c.attached != &b || !c.inCompound) continue;
+            if (c.attached != &b || !c.inCompound)
+                continue;
             compound->addChildShape(toBody * poseOf(c.collider->transform(), c.shape.offset),
                                     c.shape.shape.get());
             shapes.push_back(c.shape.shape);
@@ -505,7 +542,8 @@ struct Physics::Impl {
 
     // Mass, kinematic switch and gravity, then back into the world with the right filter.
     void configure(BodyEntry& b) {
-        if (b.inWorld) dynamics.removeRigidBody(b.body.get());
+        if (b.inWorld)
+            dynamics.removeRigidBody(b.body.get());
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
         b.kinematic = rb.isKinematic;
@@ -530,7 +568,8 @@ struct Physics::Impl {
         body.updateInertiaTensor();
         dynamics.addRigidBody(&body, b.kinematic ? kKinematicGroup : kDynamicGroup,
                               b.kinematic ? kKinematicMask : kDynamicMask);
-        if (!b.gravity) body.setGravity(btVector3(0, 0, 0));
+        if (!b.gravity)
+            body.setGravity(btVector3(0, 0, 0));
         b.inWorld = true;
     }
 
@@ -546,7 +585,8 @@ struct Physics::Impl {
             btRigidBody& body = *b.body;
             if (b.kinematic) {
                 // Bullet works the kinematic velocity out from this move.
-                if (t.version() != b.poseVersion) body.setWorldTransform(poseOf(t));
+                if (t.version() != b.poseVersion)
+                    body.setWorldTransform(poseOf(t));
             } else {
                 if (t.version() != b.poseVersion) {
                     body.setCenterOfMassTransform(poseOf(t)); // a teleport keeps the velocity
@@ -564,16 +604,19 @@ struct Physics::Impl {
             b.poseVersion = t.version();
         }
         for (auto& [serial, c] : colliders) {
-            if (!c.object) continue;
+            if (!c.object)
+                continue;
             const Transform& t = c.collider->transform();
-            if (t.version() == c.poseVersion) continue;
+            if (t.version() == c.poseVersion)
+                continue;
             c.object->setWorldTransform(poseOf(t, c.shape.offset));
             c.poseVersion = t.version();
         }
         // Wheels push before the step rather than after it, as a Bullet action
         // would: then a truck at rest reads a velocity of zero, not g times dt.
         for (auto& [serial, b] : bodies)
-            if (b.vehicle && b.inWorld && b.dynamic()) b.vehicle->updateVehicle(dt);
+            if (b.vehicle && b.inWorld && b.dynamic())
+                b.vehicle->updateVehicle(dt);
     }
 
     void afterStep() {
@@ -602,8 +645,10 @@ struct Physics::Impl {
                 const btManifoldPoint& p = m->getContactPoint(k);
                 ColliderEntry* ea = entryAt(m->getBody0(), p.m_index0);
                 ColliderEntry* eb = entryAt(m->getBody1(), p.m_index1);
-                if (!ea || !eb || ea == eb) continue;
-                if (ea->attached && ea->attached == eb->attached) continue; // a body's own parts
+                if (!ea || !eb || ea == eb)
+                    continue;
+                if (ea->attached && ea->attached == eb->attached)
+                    continue; // a body's own parts
                 bool volume = ea->collider->isTrigger || eb->collider->isTrigger;
                 if (volume ? !ea->attached && !eb->attached
                            : !(ea->attached && ea->attached->dynamic()) &&
@@ -646,12 +691,15 @@ struct Physics::Impl {
         GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
         std::vector<Behaviour*> listeners;
         for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
-            if (!g) continue;
+            if (!g)
+                continue;
             for (auto& c : g->components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) listeners.push_back(b);
+                if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                    listeners.push_back(b);
         }
         for (Behaviour* b : listeners)
-            if (b->isActiveAndEnabled()) call(*b);
+            if (b->isActiveAndEnabled())
+                call(*b);
     }
 
     Collision collisionFor(Collider& other, Vec3 point, Vec3 normal, Collider& self) {
@@ -703,7 +751,8 @@ struct Physics::Impl {
         std::erase_if(inside, names);
         std::erase_if(touching, names);
         auto it = colliders.find(c->serial_);
-        if (it == colliders.end()) return;
+        if (it == colliders.end())
+            return;
         unplace(it->second);
         colliders.erase(it);
         dirty = true; // its body's shape still holds it
@@ -711,7 +760,8 @@ struct Physics::Impl {
 
     void forget(const Rigidbody* rb) {
         std::erase(dirtyBodies, rb);
-        if (BodyEntry* b = find(*rb)) removeBody(*b);
+        if (BodyEntry* b = find(*rb))
+            removeBody(*b);
     }
 };
 
@@ -726,13 +776,21 @@ void Physics::setProjectLayers(const LayerMatrix& m) {
     impl_->setLayers(m);
 }
 
-const LayerMatrix& Physics::projectLayers() const { return impl_->projectLayers; }
+const LayerMatrix& Physics::projectLayers() const {
+    return impl_->projectLayers;
+}
 
-void Physics::setLayers(const LayerMatrix& m) { impl_->setLayers(m); }
+void Physics::setLayers(const LayerMatrix& m) {
+    impl_->setLayers(m);
+}
 
-const LayerMatrix& Physics::layers() const { return impl_->layers; }
+const LayerMatrix& Physics::layers() const {
+    return impl_->layers;
+}
 
-Vec3 Physics::gravity() const { return fromBt(impl_->dynamics.getGravity()); }
+Vec3 Physics::gravity() const {
+    return fromBt(impl_->dynamics.getGravity());
+}
 
 void Physics::setGravity(Vec3 g) {
     impl_->dynamics.setGravity(toBt(g));
@@ -742,7 +800,8 @@ void Physics::setGravity(Vec3 g) {
 }
 
 void Physics::changed(Collider& c) {
-    if (c.serial_ == 0) c.serial_ = impl_->nextSerial++;
+    if (c.serial_ == 0)
+        c.serial_ = impl_->nextSerial++;
     c.physics_ = weak_from_this();
     impl_->dirtyColliders.push_back(&c);
     impl_->dirty = true;
@@ -751,20 +810,26 @@ void Physics::changed(Collider& c) {
 void Physics::destroyed(Collider& c) {
     KeepAlive keep;
     keep.push_back(c.shared_from_this());
-    for (GameObject* g = c.gameObject(); g; g = g->parent()) keep.push_back(g->shared_from_this());
+    for (GameObject* g = c.gameObject(); g; g = g->parent())
+        keep.push_back(g->shared_from_this());
     impl_->graveyard.push_back(std::move(keep));
 }
 
-void Physics::forget(const Collider* c) { impl_->forget(c); }
+void Physics::forget(const Collider* c) {
+    impl_->forget(c);
+}
 
 void Physics::changed(Rigidbody& rb) {
-    if (rb.serial_ == 0) rb.serial_ = impl_->nextSerial++;
+    if (rb.serial_ == 0)
+        rb.serial_ = impl_->nextSerial++;
     rb.physics_ = weak_from_this();
     impl_->dirtyBodies.push_back(&rb);
     impl_->dirty = true;
 }
 
-void Physics::forget(const Rigidbody* rb) { impl_->forget(rb); }
+void Physics::forget(const Rigidbody* rb) {
+    impl_->forget(rb);
+}
 
 void Physics::fixedStep(World& world, float dt) {
     FrameStats::Scope timed(world.frameStats(), FrameStats::Physics);
@@ -776,13 +841,15 @@ void Physics::fixedStep(World& world, float dt) {
 
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance) {
     float len = glm::length(direction);
-    if (!(maxDistance > 0) || !(len > 0)) return std::nullopt;
+    if (!(maxDistance > 0) || !(len > 0))
+        return std::nullopt;
     impl_->sync();
     Vec3 dir = direction / len;
     btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
     NearestSolid cb;
     nearestSolid(impl_->dynamics, from, to, cb);
-    if (!cb.hit) return std::nullopt;
+    if (!cb.hit)
+        return std::nullopt;
     RaycastHit hit;
     hit.collider = cb.hit->collider;
     hit.distance = float(cb.m_closestHitFraction) * maxDistance;
@@ -792,7 +859,9 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     return hit;
 }
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
 Rigidbody* RaycastHit::rigidbody() const {
     return collider ? collider->attachedRigidbody() : nullptr;
@@ -801,28 +870,33 @@ Rigidbody* RaycastHit::rigidbody() const {
 // ---- the vehicle's way in ------------------------------------------------------------------
 
 btRaycastVehicle* PhysicsBridge::vehicle(Physics& p, Rigidbody& rb, bool make, bool* made) {
-    if (made) *made = false;
+    if (made)
+        *made = false;
     Physics::Impl& impl = *p.impl_;
     impl.sync();
     BodyEntry* b = impl.find(rb);
-    if (!b || !b->inWorld) return nullptr;
+    if (!b || !b->inWorld)
+        return nullptr;
     if (!b->vehicle && make) {
         b->raycaster = std::make_unique<WheelRaycaster>(impl.dynamics, *b->body, impl.layers);
         btRaycastVehicle::btVehicleTuning tuning;
         b->vehicle = std::make_unique<btRaycastVehicle>(tuning, b->body.get(), b->raycaster.get());
         b->vehicle->setCoordinateSystem(0, 1, 2); // x right, y up, z forward
         b->body->forceActivationState(DISABLE_DEACTIVATION);
-        if (made) *made = true;
+        if (made)
+            *made = true;
     }
     return b->vehicle.get();
 }
 
 void PhysicsBridge::dropVehicle(Physics& p, Rigidbody& rb) {
     BodyEntry* b = p.impl_->find(rb);
-    if (!b || !b->vehicle) return;
+    if (!b || !b->vehicle)
+        return;
     b->vehicle.reset();
     b->raycaster.reset();
-    if (!b->kinematic) b->body->forceActivationState(ACTIVE_TAG);
+    if (!b->kinematic)
+        b->body->forceActivationState(ACTIVE_TAG);
 }
 
 } // namespace tg

@@ -8,15 +8,18 @@
 namespace tg {
 
 Rigidbody::~Rigidbody() {
-    if (auto p = physics_.lock()) p->forget(this);
+    if (auto p = physics_.lock())
+        p->forget(this);
 }
 
 void Rigidbody::OnEnable() {
-    if (Physics* p = world().service<Physics>()) p->changed(*this);
+    if (Physics* p = world().service<Physics>())
+        p->changed(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (Physics* p = world().service<Physics>()) p->changed(*this);
+    if (Physics* p = world().service<Physics>())
+        p->changed(*this);
 }
 
 void Rigidbody::registerType(Registry& r) {

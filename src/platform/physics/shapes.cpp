@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kTiny = 1e-4f;
 
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 std::unique_ptr<btBoxShape> makeBox(Vec3 size) {
     Vec3 half = glm::max(glm::abs(size) * 0.5f, Vec3(kTiny));
@@ -37,15 +39,19 @@ std::shared_ptr<btCollisionShape> buildGround(const GroundCollider& g, Vec3 scal
     for (size_t i = 0; i + 2 < g.triangles.size(); i += 3) {
         int a = g.triangles[i], b = g.triangles[i + 1], c = g.triangles[i + 2];
         // A triangle naming a vertex that is not there would read outside the list.
-        if (std::min({a, b, c}) < 0 || std::max({a, b, c}) >= count) continue;
-        if (!held->mesh) held->mesh = std::make_unique<btTriangleMesh>();
+        if (std::min({a, b, c}) < 0 || std::max({a, b, c}) >= count)
+            continue;
+        if (!held->mesh)
+            held->mesh = std::make_unique<btTriangleMesh>();
         held->mesh->addTriangle(toBt(g.vertices[a] * scale), toBt(g.vertices[b] * scale),
                                 toBt(g.vertices[c] * scale));
     }
-    if (held->mesh) meshShape = std::make_unique<btBvhTriangleMeshShape>(held->mesh.get(), true);
+    if (held->mesh)
+        meshShape = std::make_unique<btBvhTriangleMeshShape>(held->mesh.get(), true);
 
     if (g.pieces.empty()) {
-        if (!meshShape) return nullptr;
+        if (!meshShape)
+            return nullptr;
         held->root = std::move(meshShape);
     } else {
         // Many pieces: let the compound keep a tree of them.

@@ -89,7 +89,7 @@ struct Prefs::Impl {
     std::vector<Map::value_type*> batch;
     double lastCommit = -std::numeric_limits<double>::infinity();
     double lastFrame = -std::numeric_limits<double>::infinity();
-    bool failing = false; // a failed commit was logged; stay quiet until one succeeds
+    bool failing = false;  // a failed commit was logged; stay quiet until one succeeds
     std::string notStored; // why the store runs in memory; "" when it has its file
     mutable std::unordered_set<std::string> mistypedReported;
     int walFrames = 0;
@@ -301,9 +301,10 @@ OpenResult Prefs::Impl::openFile(std::string& why) {
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         // SQLite falls back to reading when it may not write: say which of the two it was.
-        why = fs::exists(path, ec) ? "the file is read-only"
-                                   : "the folder " + (parent.empty() ? std::string(".") : parent.string()) +
-                                         " cannot be written";
+        why = fs::exists(path, ec)
+                  ? "the file is read-only"
+                  : "the folder " + (parent.empty() ? std::string(".") : parent.string()) +
+                        " cannot be written";
         close();
         return OpenResult::Unwritable;
     }

@@ -317,8 +317,14 @@ Json FieldTraits<std::shared_ptr<Mesh>>::write(const std::shared_ptr<Mesh>& v,
     return v ? Json(v->name) : Json(nullptr);
 }
 
-const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Material>>) { return customCodec<std::shared_ptr<Material>>(); }
-const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Texture>>) { return customCodec<std::shared_ptr<Texture>>(); }
-const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Mesh>>) { return customCodec<std::shared_ptr<Mesh>>(); }
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Material>>) {
+    return customCodec<std::shared_ptr<Material>>();
+}
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Texture>>) {
+    return customCodec<std::shared_ptr<Texture>>();
+}
+const FieldCodec& fieldCodec(FieldTag<std::shared_ptr<Mesh>>) {
+    return customCodec<std::shared_ptr<Mesh>>();
+}
 
 } // namespace tg

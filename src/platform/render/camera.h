@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -24,7 +24,6 @@ void describeMeshVertices() {
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
 }
 
-
 namespace {
 
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

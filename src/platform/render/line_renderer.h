@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

@@ -20,8 +20,10 @@ struct Failure {
 // "file: object "id", field "T.f": message", the one form of every scene fault.
 std::string faultLine(const std::string& file, const Failure& f) {
     std::string out = file + ": ";
-    if (!f.object.empty()) out += "object \"" + f.object + "\"";
-    if (!f.field.empty()) out += (f.object.empty() ? "" : ", ") + std::string("field \"") + f.field + "\"";
+    if (!f.object.empty())
+        out += "object \"" + f.object + "\"";
+    if (!f.field.empty())
+        out += (f.object.empty() ? "" : ", ") + std::string("field \"") + f.field + "\"";
     return out + (f.object.empty() && f.field.empty() ? "" : ": ") + f.message;
 }
 
@@ -38,15 +40,18 @@ public:
     BuiltScene build(const Json& doc) {
         BuiltScene out;
         try {
-            if (!doc.is_object()) fail("", "", "the file must hold a JSON object");
+            if (!doc.is_object())
+                fail("", "", "the file must hold a JSON object");
             for (auto it = doc.begin(); it != doc.end(); ++it)
                 if (it.key() != "objects" && it.key() != "templates")
                     fail("", "", "unknown top-level key \"" + it.key() + "\"");
             const Json empty = Json::array();
             const Json& objects = doc.contains("objects") ? doc["objects"] : empty;
             const Json& templates = doc.contains("templates") ? doc["templates"] : empty;
-            if (!objects.is_array()) fail("", "objects", "expected a list of objects");
-            if (!templates.is_array()) fail("", "templates", "expected a list of objects");
+            if (!objects.is_array())
+                fail("", "objects", "expected a list of objects");
+            if (!templates.is_array())
+                fail("", "templates", "expected a list of objects");
             createAll(objects, out.objects);
             createAll(templates, out.templates);
             linkParents(objects);
@@ -64,38 +69,45 @@ public:
             out.error = faultLine(file_, f);
             return out;
         }
-        for (const Failure& w : mended_) out.warnings.push_back(faultLine(file_, w));
+        for (const Failure& w : mended_)
+            out.warnings.push_back(faultLine(file_, w));
         return out;
     }
 
 private:
-    [[noreturn]] static void fail(const std::string& object, const std::string& field, const std::string& msg) {
+    [[noreturn]] static void fail(const std::string& object, const std::string& field,
+                                  const std::string& msg) {
         throw Failure{object, field, msg};
     }
 
     static std::string idOf(const Json& o, size_t index) {
-        if (o.is_object() && o.contains("id") && o["id"].is_string()) return o["id"].get<std::string>();
+        if (o.is_object() && o.contains("id") && o["id"].is_string())
+            return o["id"].get<std::string>();
         return "#" + std::to_string(index);
     }
 
     void createAll(const Json& list, std::vector<std::shared_ptr<GameObject>>& out) {
-        static const char* known[] = {"id", "name", "tag", "layer", "active", "position",
-                                      "rotation", "scale", "parent", "components"};
+        static const char* known[] = {"id",       "name",     "tag",   "layer",  "active",
+                                      "position", "rotation", "scale", "parent", "components"};
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& o = list[i];
             std::string id = idOf(o, i);
-            if (!o.is_object()) fail(id, "", "expected an object");
+            if (!o.is_object())
+                fail(id, "", "expected an object");
             if (!o.contains("id") || !o["id"].is_string() || o["id"].get<std::string>().empty())
                 fail(id, "id", "every object needs a string id");
-            if (byId_.count(id)) fail(id, "id", "the id is used twice");
+            if (byId_.count(id))
+                fail(id, "id", "the id is used twice");
             for (auto it = o.begin(); it != o.end(); ++it)
                 if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known))
                     fail(id, it.key(), "unknown key of an object");
 
             auto g = std::make_shared<GameObject>(world_, id);
             ReadContext ctx = context(id);
-            read(o, "name", id, [&](const Json& j) { FieldTraits<std::string>::read(j, g->name, ctx); });
-            read(o, "tag", id, [&](const Json& j) { FieldTraits<std::string>::read(j, g->tag, ctx); });
+            read(o, "name", id,
+                 [&](const Json& j) { FieldTraits<std::string>::read(j, g->name, ctx); });
+            read(o, "tag", id,
+                 [&](const Json& j) { FieldTraits<std::string>::read(j, g->tag, ctx); });
             read(o, "layer", id, [&](const Json& j) { FieldTraits<int>::read(j, g->layer, ctx); });
             read(o, "active", id, [&](const Json& j) {
                 bool on;
@@ -120,16 +132,19 @@ private:
             });
             if (o.contains("components")) {
                 const Json& comps = o["components"];
-                if (!comps.is_array()) fail(id, "components", "expected a list of components");
+                if (!comps.is_array())
+                    fail(id, "components", "expected a list of components");
                 for (size_t k = 0; k < comps.size(); ++k) {
                     const Json& c = comps[k];
                     std::string where = "components[" + std::to_string(k) + "]";
                     if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                         fail(id, where, "a component needs a \"type\"");
                     std::string type = c["type"].get<std::string>();
-                    if (type == "Transform") fail(id, where, "the placement is given by position, rotation and scale");
+                    if (type == "Transform")
+                        fail(id, where, "the placement is given by position, rotation and scale");
                     const TypeInfo* info = world_.registry().find(type);
-                    if (!info || !info->create) fail(id, where, "unknown component type \"" + type + "\"");
+                    if (!info || !info->create)
+                        fail(id, where, "unknown component type \"" + type + "\"");
                     g->addComponent(type);
                 }
             }
@@ -144,11 +159,15 @@ private:
         std::vector<std::pair<GameObject*, GameObject*>> links; // child, parent
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& o = list[i];
-            if (!o.contains("parent")) continue;
+            if (!o.contains("parent"))
+                continue;
             std::string id = idOf(o, i);
-            if (!o["parent"].is_string()) fail(id, "parent", "expected the id of another object");
+            if (!o["parent"].is_string())
+                fail(id, "parent", "expected the id of another object");
             auto it = byId_.find(o["parent"].get<std::string>());
-            if (it == byId_.end()) fail(id, "parent", "no object has the id \"" + o["parent"].get<std::string>() + "\"");
+            if (it == byId_.end())
+                fail(id, "parent",
+                     "no object has the id \"" + o["parent"].get<std::string>() + "\"");
             GameObject* g = byId_.at(id);
             parentOf_[g] = it->second;
             links.emplace_back(g, it->second);
@@ -196,20 +215,24 @@ private:
     void readFields(const Json& list) {
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& o = list[i];
-            if (!o.contains("components")) continue;
+            if (!o.contains("components"))
+                continue;
             std::string id = idOf(o, i);
             GameObject* g = byId_.at(id);
             ReadContext ctx = context(id);
             const Json& comps = o["components"];
             for (size_t k = 0; k < comps.size(); ++k) {
                 Component* comp = fileComponent(*g, k);
-                if (!comp) fail(id, "components", "the object lost a component while loading");
+                if (!comp)
+                    fail(id, "components", "the object lost a component while loading");
                 const TypeInfo& info = *comp->type();
                 for (auto it = comps[k].begin(); it != comps[k].end(); ++it) {
-                    if (it.key() == "type") continue;
+                    if (it.key() == "type")
+                        continue;
                     std::string field = info.name + "." + it.key();
                     const FieldInfo* f = info.field(it.key());
-                    if (!f) fail(id, field, "unknown field of " + info.name);
+                    if (!f)
+                        fail(id, field, "unknown field of " + info.name);
                     try {
                         readField(*f, static_cast<Object*>(comp), it.value(), ctx);
                     } catch (const SceneError& e) {
@@ -221,8 +244,9 @@ private:
                     if (std::optional<float> was = f->clampToRange(static_cast<Object*>(comp))) {
                         float now = *was >= f->range->min ? f->range->max : f->range->min;
                         mended_.push_back({id, field,
-                                           number(*was) + " is outside " + number(f->range->min) + " to " +
-                                               number(f->range->max) + "; used as " + number(now)});
+                                           number(*was) + " is outside " + number(f->range->min) +
+                                               " to " + number(f->range->max) + "; used as " +
+                                               number(now)});
                     }
                 }
             }
@@ -236,15 +260,18 @@ private:
             std::string id = idOf(list[i], i);
             for (auto& c : byId_.at(id)->components()) {
                 const TypeInfo* info = c->type();
-                if (!info || !info->check) continue;
+                if (!info || !info->check)
+                    continue;
                 for (SceneFault& f : info->check(*c))
-                    mended_.push_back({id, info->name + (f.where.empty() ? "" : "." + f.where), std::move(f.what)});
+                    mended_.push_back({id, info->name + (f.where.empty() ? "" : "." + f.where),
+                                       std::move(f.what)});
             }
         }
     }
 
     template <class F> void read(const Json& o, const char* key, const std::string& id, F f) {
-        if (!o.contains(key)) return;
+        if (!o.contains(key))
+            return;
         try {
             f(o[key]);
         } catch (const SceneError& e) {
@@ -256,7 +283,8 @@ private:
         return ReadContext{world_.registry(),
                            [this](const std::string& ref) -> Object* {
                                auto it = byId_.find(ref);
-                               if (it == byId_.end()) throw SceneError("no object has the id \"" + ref + "\"");
+                               if (it == byId_.end())
+                                   throw SceneError("no object has the id \"" + ref + "\"");
                                return it->second;
                            },
                            &world_};
@@ -266,7 +294,7 @@ private:
     std::string file_;
     std::unordered_map<std::string, GameObject*> byId_;
     std::unordered_map<const GameObject*, GameObject*> parentOf_; // links of every list so far
-    std::vector<Failure> mended_; // faults the game loads past
+    std::vector<Failure> mended_;                                 // faults the game loads past
     std::unordered_map<const GameObject*, int> depth_;            // 0 for a root
     // The engine walks a hierarchy by recursion (switching on, destroying, placing), so
     // a scene may not nest objects deeper than the stack allows with room to spare.
@@ -311,7 +339,8 @@ Json writeComponentFields(const Registry& registry, const Object& component,
     auto& c = static_cast<const Component&>(component);
     WriteContext ctx{registry, idOf};
     Json out{{"type", c.typeName()}};
-    for (const FieldInfo& f : c.type()->fields) out[f.name] = writeField(f, static_cast<const Object*>(&c), ctx);
+    for (const FieldInfo& f : c.type()->fields)
+        out[f.name] = writeField(f, static_cast<const Object*>(&c), ctx);
     return out;
 }
 

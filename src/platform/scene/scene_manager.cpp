@@ -6,7 +6,8 @@
 
 namespace tg {
 
-SceneManager::SceneManager(World& world, std::string scenesDir) : world_(world), dir_(std::move(scenesDir)) {}
+SceneManager::SceneManager(World& world, std::string scenesDir)
+    : world_(world), dir_(std::move(scenesDir)) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -16,7 +17,9 @@ std::string SceneManager::pathOf(const std::string& name) const {
     return isPath ? name : dir_ + "/" + name + ".json";
 }
 
-void SceneManager::loadScene(const std::string& name) { pending_ = name; }
+void SceneManager::loadScene(const std::string& name) {
+    pending_ = name;
+}
 
 std::shared_ptr<const SceneLoad> SceneManager::loadSceneAsync(const std::string& name) {
     async_ = std::make_shared<SceneLoad>();
@@ -45,7 +48,8 @@ std::string SceneManager::finishLoad(BuiltScene built, const std::string& name) 
 }
 
 void SceneManager::switchTo(BuiltScene built, const std::string& name) {
-    for (const std::string& w : built.warnings) world_.log().warn(w);
+    for (const std::string& w : built.warnings)
+        world_.log().warn(w);
     world_.notifySceneChanging();
     world_.unloadScene();
     world_.setTemplates(std::move(built.templates));
@@ -59,7 +63,8 @@ void SceneManager::beginFrame(World&) {
         loadNow(name);
         return;
     }
-    if (!async_ || async_->isDone) return;
+    if (!async_ || async_->isDone)
+        return;
     // One stage a frame, so a loading screen sees the progress move.
     switch (asyncStage_++) {
     case 0: {
@@ -73,7 +78,8 @@ void SceneManager::beginFrame(World&) {
         break;
     }
     case 1:
-        asyncBuilt_ = std::make_unique<BuiltScene>(buildScene(world_, *asyncDoc_, pathOf(async_->scene)));
+        asyncBuilt_ =
+            std::make_unique<BuiltScene>(buildScene(world_, *asyncDoc_, pathOf(async_->scene)));
         asyncDoc_.reset();
         async_->progress = 0.9f;
         if (!asyncBuilt_->ok()) {

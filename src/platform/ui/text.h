@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/math.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/math.h"
 
 namespace tg {
 

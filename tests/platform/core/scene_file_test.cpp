@@ -50,7 +50,8 @@ TEST(SceneFileTest, LoadsEveryKindOfField) {
     ASSERT_EQ(p->list.size(), 2u);
     EXPECT_EQ(p->list[0].get(), root);
     EXPECT_FALSE(p->list[1]);
-    EXPECT_NEAR(kid->transform().position().x, 3, 1e-5) << "the child's placement is relative to its parent";
+    EXPECT_NEAR(kid->transform().position().x, 3, 1e-5)
+        << "the child's placement is relative to its parent";
 
     auto* h = pw.world->find("h")->getComponent<test::RecordHolder>();
     ASSERT_EQ(h->records.size(), 2u);
@@ -74,28 +75,40 @@ TEST(SceneFileTest, ABrokenFileFailsWholeWithOneClearMessage) {
         {"bad JSON", R"({ "objects": [ )", "not valid JSON"},
         {"unknown type", R"({"objects":[{"id":"a","components":[{"type":"Nada"}]}]})",
          "object \"a\", field \"components[0]\": unknown component type \"Nada\""},
-        {"unknown field", R"({"objects":[{"id":"a","components":[{"type":"Probe","contador":1}]}]})",
+        {"unknown field",
+         R"({"objects":[{"id":"a","components":[{"type":"Probe","contador":1}]}]})",
          "object \"a\", field \"Probe.contador\": unknown field of Probe"},
-        {"wrong value type", R"({"objects":[{"id":"a","components":[{"type":"Probe","counter":"4"}]}]})",
+        {"wrong value type",
+         R"({"objects":[{"id":"a","components":[{"type":"Probe","counter":"4"}]}]})",
          "object \"a\", field \"Probe.counter\": expected a whole number"},
-        {"fraction for an int", R"({"objects":[{"id":"a","components":[{"type":"Probe","counter":1.5}]}]})",
+        {"fraction for an int",
+         R"({"objects":[{"id":"a","components":[{"type":"Probe","counter":1.5}]}]})",
          "field \"Probe.counter\": expected a whole number"},
-        {"reference to nothing", R"({"objects":[{"id":"a","components":[{"type":"Probe","other":{"ref":"b"}}]}]})",
+        {"reference to nothing",
+         R"({"objects":[{"id":"a","components":[{"type":"Probe","other":{"ref":"b"}}]}]})",
          "object \"a\", field \"Probe.other\": no object has the id \"b\""},
         {"reference to a missing component",
          R"({"objects":[{"id":"a","components":[{"type":"Probe","peer":{"ref":"a","component":"Text"}}]}]})",
          "field \"Probe.peer\": \"a\" has no component Text"},
-        {"nested record", R"({"objects":[{"id":"a","components":[{"type":"RecordHolder","records":[{},{"position":[1,2]}]}]}]})",
+        {"nested record",
+         R"({"objects":[{"id":"a","components":[{"type":"RecordHolder","records":[{},{"position":[1,2]}]}]}]})",
          "object \"a\", field \"RecordHolder.records[1].position\": expected [x, y, z]"},
-        {"unknown operation", R"({"objects":[{"id":"a","components":[{"type":"RecordHolder","onPoke":[{"target":{"ref":"a"},"component":"Probe","operation":"Nope"}]}]}]})",
+        {"unknown operation",
+         R"({"objects":[{"id":"a","components":[{"type":"RecordHolder","onPoke":[{"target":{"ref":"a"},"component":"Probe","operation":"Nope"}]}]}]})",
          "field \"RecordHolder.onPoke[0].operation\": \"Probe\" has no operation \"Nope\""},
-        {"argument of the wrong type", R"({"objects":[{"id":"a","components":[{"type":"Probe"},{"type":"RecordHolder","onPoke":[{"target":{"ref":"a"},"component":"Probe","operation":"Add","argument":"x"}]}]}]})",
+        {"argument of the wrong type",
+         R"({"objects":[{"id":"a","components":[{"type":"Probe"},{"type":"RecordHolder","onPoke":[{"target":{"ref":"a"},"component":"Probe","operation":"Add","argument":"x"}]}]}]})",
          "field \"RecordHolder.onPoke[0].argument\": expected a whole number"},
-        {"duplicate id", R"({"objects":[{"id":"a"},{"id":"a"}]})", "object \"a\", field \"id\": the id is used twice"},
-        {"missing id", R"({"objects":[{"name":"x"}]})", "object \"#0\", field \"id\": every object needs a string id"},
-        {"parent missing", R"({"objects":[{"id":"a","parent":"z"}]})", "object \"a\", field \"parent\""},
-        {"parent loop", R"({"objects":[{"id":"a","parent":"b"},{"id":"b","parent":"a"}]})", "own ancestor"},
-        {"unknown object key", R"({"objects":[{"id":"a","posicao":[0,0,0]}]})", "field \"posicao\": unknown key"},
+        {"duplicate id", R"({"objects":[{"id":"a"},{"id":"a"}]})",
+         "object \"a\", field \"id\": the id is used twice"},
+        {"missing id", R"({"objects":[{"name":"x"}]})",
+         "object \"#0\", field \"id\": every object needs a string id"},
+        {"parent missing", R"({"objects":[{"id":"a","parent":"z"}]})",
+         "object \"a\", field \"parent\""},
+        {"parent loop", R"({"objects":[{"id":"a","parent":"b"},{"id":"b","parent":"a"}]})",
+         "own ancestor"},
+        {"unknown object key", R"({"objects":[{"id":"a","posicao":[0,0,0]}]})",
+         "field \"posicao\": unknown key"},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -117,7 +130,8 @@ TEST(SceneFileTest, ABrokenFileFailsWholeWithOneClearMessage) {
 
 TEST(SceneFileTest, TheShippedScenesAreValid) {
     test::GameFixture game; // for the game's own types
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TG_SOURCE_DIR) + "/assets/scenes")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TG_SOURCE_DIR) + "/assets/scenes")) {
         SCOPED_TRACE(entry.path().string());
         EXPECT_EQ(buildSceneFile(game.world(), entry.path().string()).error, "");
     }

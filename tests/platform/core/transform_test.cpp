@@ -24,8 +24,16 @@ TEST(TransformTest, EulerAnglesComposeZThenXThenY) {
         {"turn right about y", {0, 90, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
         {"pitch down about x", {90, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
         {"roll about z", {0, 0, 90}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {"x before y: the pitched up vector swings to +x", {90, 90, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {"z before y: the rolled right vector stays up", {0, 90, 90}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {"x before y: the pitched up vector swings to +x",
+         {90, 90, 0},
+         {0, -1, 0},
+         {1, 0, 0},
+         {0, 0, -1}},
+        {"z before y: the rolled right vector stays up",
+         {0, 90, 90},
+         {1, 0, 0},
+         {0, 0, 1},
+         {0, 1, 0}},
     };
     test::ProbeWorld pw;
     Transform& t = pw.make("t")->transform();
@@ -52,7 +60,8 @@ TEST(TransformTest, EulerReadBackLiesInZeroTo360) {
             EXPECT_LT(got[i], 360.0f);
         }
         // 360 and 0 are the same angle; compare on the circle.
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(std::fmod(got[i] - want[i] + 540.0f, 360.0f) - 180.0f, 0, 1e-3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(std::fmod(got[i] - want[i] + 540.0f, 360.0f) - 180.0f, 0, 1e-3);
     }
 }
 

@@ -49,7 +49,8 @@ TEST_F(Raycasts, TheSensorRaysFindABoxWithinReachAndMissItBeyond) {
         boxAt(c.degrees, c.distance);
         auto hit = sense(c.degrees);
         ASSERT_EQ(hit.has_value(), c.hit);
-        if (!hit) continue;
+        if (!hit)
+            continue;
         EXPECT_EQ(hit->gameObject(), object("Caixa"));
         EXPECT_EQ(hit->collider, object("Caixa")->getComponent<Collider>());
         EXPECT_NEAR(hit->distance, c.distance - 0.5f, 1e-3);

@@ -28,7 +28,8 @@ GameRun game(const std::string& args) {
 TEST(Screenshot, TheDrivingSceneWithItsMoneyAndRewardButton) {
     tg::test::TempDir dir;
     std::string shot = dir.file("estrada.png");
-    GameRun r = game("--scene Estrada --screenshot " + shot + " --at 0.5 --prefs " + dir.file("prefs.db"));
+    GameRun r =
+        game("--scene Estrada --screenshot " + shot + " --at 0.5 --prefs " + dir.file("prefs.db"));
     if (r.code != 0 && !tg::test::inCi() && r.out.find("no window") != std::string::npos)
         GTEST_SKIP() << r.out;
     ASSERT_EQ(r.code, 0) << r.out;
