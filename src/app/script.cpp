@@ -289,6 +289,12 @@ void ScriptPlayer::run(World& world, const ScriptAction& a) {
         op->call(*receiver, arg);
         break;
     }
+    case ScriptAction::Kind::Close:
+        if (onClose)
+            onClose();
+        else
+            quit_ = true;
+        break;
     case ScriptAction::Kind::Quit:
         quit_ = true;
         break;

@@ -69,8 +69,9 @@ TEST(FieldRangesTest, CheckerRefusesAndGameClampsOnce) {
         for (const Log::Line& l : game.world().log().lines())
             lines += l.text.find(file) != std::string::npos;
         EXPECT_EQ(lines, fault.empty() ? 0 : 1);
-        if (!fault.empty())
+        if (!fault.empty()) {
             EXPECT_TRUE(game.world().log().contains("warning: " + fault));
+        }
     }
 }
 

@@ -439,8 +439,9 @@ TEST_F(GpsTest, BrokenGraphsLoadWithALogLineAndTheCheckerRefusesThem) {
         for (const Log::Line& l : game.world().log().lines())
             lines += l.text.find(file) != std::string::npos;
         EXPECT_EQ(lines, fault.empty() ? 0 : 1);
-        if (!fault.empty())
+        if (!fault.empty()) {
             EXPECT_TRUE(game.world().log().contains("warning: " + fault));
+        }
         if (!c.route.empty()) {
             gps = game.world().findObjectOfType<GPS>();
             place("destino", {20, 0, 0});

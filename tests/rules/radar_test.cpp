@@ -293,8 +293,9 @@ TEST_F(SpeedCamera, Radar2MeasuresTheFirstControllerFoundAndFines430) {
         EXPECT_EQ(radar->Bus.get(), object(c.first)->getComponent<VehicleController>());
         EXPECT_EQ(DataGame::Result, c.fined ? -430 : 0);
         EXPECT_EQ(noticeOn(), c.fined);
-        if (!c.fined)
+        if (!c.fined) {
             EXPECT_LT(radar->Vel, 2) << "the parked truck's speed";
+        }
     }
 }
 

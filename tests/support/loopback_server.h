@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tg::test {
@@ -13,11 +14,16 @@ namespace tg::test {
 class LoopbackServer {
 public:
     struct Reply {
-        int status = 200;
+        // Positional, so a route reads as {status, body} with the rest left as they usually are.
+        Reply(int status = 200, std::string body = {}, std::string location = {}, bool held = false,
+              bool announceLength = true)
+            : status(status), body(std::move(body)), location(std::move(location)), held(held),
+              announceLength(announceLength) {}
+        int status;
         std::string body;
-        std::string location;       // sent as a redirect target when set
-        bool held = false;          // sent only once the test releases it
-        bool announceLength = true; // false: no Content-Length, the end is the connection's close
+        std::string location; // sent as a redirect target when set
+        bool held;            // sent only once the test releases it
+        bool announceLength;  // false: no Content-Length, the end is the connection's close
     };
 
     // Listens on an ephemeral port of the loopback address only.

@@ -97,8 +97,9 @@ TEST_F(SceneFlow, BackgroundLoadingShowsTheLoadsProgressAndSwitches) {
         SCOPED_TRACE(c.why);
         game.loadScene(loadingScreen(c.mode, c.label, c.bar));
         game.frames(1);
-        if (c.firstLabel)
+        if (c.firstLabel) {
             EXPECT_EQ(label(), c.firstLabel);
+        }
         int highest = 0;
         for (int i = 0; i < 10 && !arrived(); ++i) {
             if (auto* screen = game.world().find("Tela"))
@@ -106,8 +107,9 @@ TEST_F(SceneFlow, BackgroundLoadingShowsTheLoadsProgressAndSwitches) {
             game.frames(1);
         }
         EXPECT_EQ(arrived(), c.loads);
-        if (c.loads && c.label)
+        if (c.loads && c.label) {
             EXPECT_GT(highest, 0) << "the label followed the load";
+        }
         if (!c.loads) {
             game.run(10);
             EXPECT_FALSE(arrived());

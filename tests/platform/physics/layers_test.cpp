@@ -67,8 +67,9 @@ TEST(Layers, ABodyPassesWhatItsLayerDoesNotMeetWhileRaysStillSeeIt) {
         EXPECT_EQ(bumps->contacts == 0, c.passes);
         auto hit = game.engine().physics().raycast({0, 1, 0}, {0, 0, 1}, 10);
         ASSERT_TRUE(hit || caixa->transform().position().z < 5) << "rays see the barrier";
-        if (c.passes)
+        if (c.passes) {
             EXPECT_EQ(hit->gameObject()->name, "barreira");
+        }
     }
 }
 
