@@ -20,6 +20,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools/scenegen"))
 import truckparts  # noqa: E402  (the workshop's accessories, shared with the garage)
+from scenefile import call, ref, write_or_check  # noqa: E402
 
 BLOCK = 100.0  # town blocks, crossing to crossing
 TOWN = 4  # blocks a side: crossings at 0, 100, ... 400
@@ -112,10 +113,6 @@ class Scene:
         if self.templates:
             doc["templates"] = self.templates
         return json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
-
-
-def ref(id, component=None):
-    return {"ref": id, "component": component} if component else {"ref": id}
 
 
 class Roads:
@@ -246,13 +243,6 @@ def ui(scene, id, name, parent, anchor, pos, size, color=None, text=None, font=2
         scene.obj(id + ".texto", "Texto", parent=id, components=[
             {"type": "Text", "text": text, "fontSize": font, "alignment": "MiddleCenter", "raycastTarget": False}])
     return id
-
-
-def call(target, component, operation, argument=None):
-    b = {"target": ref(target), "component": component, "operation": operation}
-    if argument is not None:
-        b["argument"] = argument
-    return b
 
 
 TRUCK_WHEELS = [{"position": [-1.05, 1.0, 3.0], "steers": True}, {"position": [1.05, 1.0, 3.0], "steers": True},
@@ -775,15 +765,7 @@ def main():
     ap.add_argument("--out", default=str(ROOT / "assets/scenes/Mapa.json"))
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
-    text = build(args.seed).text()
-    out = Path(args.out)
-    if args.check:
-        if not out.exists() or out.read_text(encoding="utf-8") != text:
-            print(f"{out}: not what tools/mapgen/mapgen.py writes; run it again and commit the result")
-            return 1
-        return 0
-    out.write_text(text, encoding="utf-8")
-    return 0
+    return write_or_check(build(args.seed).text(), args.out, "tools/mapgen/mapgen.py", args.check)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import truckparts  # noqa: E402
+from scenefile import call, ref, write_or_check  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -45,17 +46,6 @@ class Scene:
     def text(self):
         lines = ",\n".join("    " + json.dumps(o, ensure_ascii=False) for o in self.objects)
         return '{\n  "objects": [\n' + lines + "\n  ]\n}\n"
-
-
-def ref(id, component=None):
-    return {"ref": id, "component": component} if component else {"ref": id}
-
-
-def call(target, component, operation, argument=None):
-    b = {"target": ref(target), "component": component, "operation": operation}
-    if argument is not None:
-        b["argument"] = argument
-    return b
 
 
 def rect(anchor, size, pivot=None):
@@ -261,15 +251,7 @@ def main():
     ap.add_argument("--out", default=str(ROOT / "assets/scenes/Garagem.json"))
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
-    text = build().text()
-    out = Path(args.out)
-    if args.check:
-        if not out.exists() or out.read_text(encoding="utf-8") != text:
-            print(f"{out}: not what tools/scenegen/garagem.py writes; run it again and commit the result")
-            return 1
-        return 0
-    out.write_text(text, encoding="utf-8")
-    return 0
+    return write_or_check(build().text(), args.out, "tools/scenegen/garagem.py", args.check)
 
 
 if __name__ == "__main__":
