@@ -17,6 +17,11 @@ function(tg_add_subsystem name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC platform ${ARG_DEPENDS})
+  if(TG_FUZZ)
+    # The fuzzers aim at the engine's loaders; clang 14 cannot build some of the game's
+    # coroutines with coverage and UBSan together ("difference across sections").
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TG_SUBSYSTEMS ${name})
   tg_record_includes(${name} ${CMAKE_CURRENT_SOURCE_DIR} platform ${ARG_DEPENDS})
 endfunction()
