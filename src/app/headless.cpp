@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "app/game_engine.h"
-#include "app/inspect.h"
+#include "app/scene_report.h"
 #include "app/script.h"
 #include "platform/core/frame_stats.h"
 #include "platform/engine/engine.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/inspect.h"
+#include "app/scene_report.h"
 #include "platform/core/files.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"

@@ -1,5 +1,5 @@
 // Field values in scene-file notation, and the trace of objects coming and going.
-#include "app/inspect.h"
+#include "app/scene_report.h"
 
 #include <algorithm>
 #include <cmath>
