@@ -13,6 +13,7 @@
 #include "platform/core/frame_stats.h"
 #include "platform/engine/engine.h"
 #include "support/fixtures.h"
+#include "support/traffic_scenes.h"
 #include "traffic/ai_vehicle.h"
 
 extern char** environ;
@@ -26,16 +27,7 @@ constexpr float kFrame = 1.0f / 60;
 
 // The map as the game loads it, with only the traffic ceiling changed.
 const Json& drivingMap() {
-    static const Json map = [] {
-        std::ifstream in(std::string(TG_SOURCE_DIR) + "/assets/scenes/Mapa.json");
-        Json doc = Json::parse(in);
-        for (Json& o : doc["objects"])
-            if (o.contains("components"))
-                for (Json& c : o["components"])
-                    if (c.value("type", "") == "AIController")
-                        c["maxVehicles"] = kVehicles;
-        return doc;
-    }();
+    static const Json map = tg::test::drivingMapWithCeiling(kVehicles);
     return map;
 }
 

@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "support/fixtures.h"
+#include "support/traffic_scenes.h"
 #include "traffic/ai_vehicle.h"
 
 namespace {
@@ -113,18 +113,6 @@ Json crowdedScene() {
     return scene;
 }
 
-// The driving map as the game loads it, with its traffic ceiling raised to 300 vehicles.
-Json drivingMap() {
-    std::ifstream in(std::string(TG_SOURCE_DIR) + "/assets/scenes/Mapa.json");
-    Json doc = Json::parse(in);
-    for (Json& o : doc["objects"])
-        if (o.contains("components"))
-            for (Json& c : o["components"])
-                if (c.value("type", "") == "AIController")
-                    c["maxVehicles"] = 300;
-    return doc;
-}
-
 double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -179,7 +167,7 @@ void FrameAt1280x720With5000Objects(benchmark::State& state) {
 
 // The driving map after two game minutes of traffic with the ceiling at 300 vehicles.
 void DrivingMapFrameAt1280x720(benchmark::State& state) {
-    runFrames(state, drivingMap(), 120);
+    runFrames(state, tg::test::drivingMapWithCeiling(300), 120);
 }
 
 BENCHMARK(DrivingMapFrameAt1280x720)

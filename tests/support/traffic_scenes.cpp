@@ -1,6 +1,8 @@
 // Small traffic scenes for tests and benchmarks.
 #include "support/traffic_scenes.h"
 
+#include <fstream>
+
 namespace tg::test {
 
 Json vec(Vec3 v) {
@@ -70,6 +72,17 @@ void add(Json& objects, const Json& more) {
             objects.push_back(o);
     else
         objects.push_back(more);
+}
+
+Json drivingMapWithCeiling(int maxVehicles) {
+    std::ifstream in(std::string(TG_SOURCE_DIR) + "/assets/scenes/Mapa.json");
+    Json doc = Json::parse(in);
+    for (Json& o : doc["objects"])
+        if (o.contains("components"))
+            for (Json& c : o["components"])
+                if (c.value("type", "") == "AIController")
+                    c["maxVehicles"] = maxVehicles;
+    return doc;
 }
 
 } // namespace tg::test

@@ -22,6 +22,9 @@ Json box(const std::string& id, Vec3 position, Vec3 size, int layer = 0);
 // A waypoint volume with its successors.
 Json waypoint(const std::string& id, Vec3 position, const std::vector<std::string>& next);
 
+// The driving map as the game loads it, with only its traffic ceiling changed (the file stays).
+Json drivingMapWithCeiling(int maxVehicles);
+
 // Appends a list of objects or one object to `objects`.
 void add(Json& objects, const Json& more);
 
