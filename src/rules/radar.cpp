@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/ui/text.h"
+#include "rules/fine_notice.h"
 #include "state/data_game.h"
 
 using namespace tg;
@@ -58,12 +59,7 @@ void Radar::Multa() {
 }
 
 Routine Radar::Radi() {
-    Handle<GameObject> notice = Multaa;
-    if (notice)
-        notice->setActive(true);
-    co_await Wait(4);
-    if (notice)
-        notice->setActive(false);
+    return ShowFineNotice(Multaa, 4);
 }
 
 Routine Radar::Rad() {

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/vehicle_controller.h"
+#include "rules/fine_notice.h"
 #include "state/data_game.h"
 
 using namespace tg;
@@ -42,12 +43,7 @@ void Radar2::Multa() {
 }
 
 Routine Radar2::Rad() {
-    Handle<GameObject> notice = Multaa;
-    if (notice)
-        notice->setActive(true);
-    co_await Wait(4);
-    if (notice)
-        notice->setActive(false);
+    return ShowFineNotice(Multaa, 4);
 }
 
 void Radar2::registerType(Registry& r) {
