@@ -2,42 +2,48 @@
 #include "navigation/lista_aberta.h"
 
 #include <algorithm>
-#include <limits>
-
-namespace {
-constexpr int64_t kVazio = std::numeric_limits<int64_t>::max();
-} // namespace
 
 void ListaAberta::clear() {
-    std::fill(heap_.begin(),
-              heap_.begin() + static_cast<std::ptrdiff_t>(std::min(n_, heap_.size())), kVazio);
+    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(desvio_), n_, kVazio);
     n_ = 0;
+    quente_ = kVazio;
+}
+
+// Room for twice the entries, moved to where the children's groups start on 32 bytes.
+void ListaAberta::crescer() {
+    std::vector<int64_t> novo(2 * n_ + 64 + 4, kVazio);
+    auto endereco = reinterpret_cast<uintptr_t>(novo.data());
+    size_t desvio = ((32 - (endereco + sizeof(int64_t)) % 32) % 32) / sizeof(int64_t);
+    std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(desvio_), n_,
+                novo.begin() + static_cast<std::ptrdiff_t>(desvio));
+    buffer_ = std::move(novo);
+    desvio_ = desvio;
 }
 
 // A four-way heap: half the levels of a binary one, and a node's children share a cache line.
-void ListaAberta::push(int fCost, int ordem) {
-    int64_t chave = int64_t{fCost} * (int64_t{1} << 32) + ordem;
-    if (heap_.size() < n_ + 4) // the new entry and the last parent's three other children
-        heap_.resize(2 * n_ + 64, kVazio);
+void ListaAberta::pushHeap(int64_t chave) {
+    if (buffer_.size() < desvio_ + n_ + 4) // the new entry and the last parent's other children
+        crescer();
+    int64_t* h = buffer_.data() + desvio_;
     size_t i = n_++;
     while (i > 0) {
         size_t pai = (i - 1) / 4;
-        if (heap_[pai] <= chave)
+        if (h[pai] <= chave)
             break;
-        heap_[i] = heap_[pai];
+        h[i] = h[pai];
         i = pai;
     }
-    heap_[i] = chave;
+    h[i] = chave;
 }
 
 // The smallest of four children chosen without branches: which child wins is a coin toss
 // that a predictor keeps losing.
 void ListaAberta::removeMenor() {
-    int64_t ultima = heap_[--n_];
-    heap_[n_] = kVazio;
+    int64_t* h = buffer_.data() + desvio_;
+    int64_t ultima = h[--n_];
+    h[n_] = kVazio;
     if (n_ == 0)
         return;
-    int64_t* h = heap_.data();
     size_t i = 0;
     for (;;) {
         size_t primeiro = 4 * i + 1;

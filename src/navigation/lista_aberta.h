@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // Scanning an ordered list for the first entry with the smallest fCost picks the
@@ -11,17 +12,47 @@
 class ListaAberta {
 public:
     void clear();
-    bool empty() const { return n_ == 0; }
+    bool empty() const { return n_ == 0 && quente_ == kVazio; }
     // The node that entered the list `ordem`-th now has this fCost.
-    void push(int fCost, int ordem);
-    // The entry order of the smallest (fCost, order); the list must not be empty.
-    int menorOrdem() const { return static_cast<int>(static_cast<uint32_t>(heap_.front())); }
-    // Takes out the smallest entry.
-    void removeMenor();
+    void push(int fCost, int ordem) {
+        int64_t chave = int64_t{fCost} * (int64_t{1} << 32) + ordem;
+        // The smaller of the two waits outside the heap: the search mostly walks on to the
+        // neighbour it just reached, and then that entry never goes through the heap.
+        if (chave < quente_) {
+            int64_t antiga = quente_;
+            quente_ = chave;
+            chave = antiga;
+            if (chave == kVazio)
+                return;
+        }
+        pushHeap(chave);
+    }
+    // Takes out the smallest (fCost, order) and gives its entry order; the list must not
+    // be empty.
+    int tirarMenor() {
+        int64_t topo = n_ > 0 ? buffer_[desvio_] : kVazio;
+        if (quente_ < topo) {
+            topo = quente_;
+            quente_ = kVazio;
+        } else {
+            removeMenor();
+        }
+        return static_cast<int>(static_cast<uint32_t>(topo));
+    }
 
 private:
+    static constexpr int64_t kVazio = std::numeric_limits<int64_t>::max();
+
+    void pushHeap(int64_t chave);
+    void removeMenor();
+    void crescer();
+
     // fCost * 2^32 + order: one compare orders by both. The slots past the n_ entries hold
     // the largest key, so every node has four children to compare without a bounds test.
-    std::vector<int64_t> heap_;
+    // The heap starts desvio_ slots into the buffer, so that a node's four children share
+    // one cache line.
+    std::vector<int64_t> buffer_;
+    size_t desvio_ = 0;
     size_t n_ = 0;
+    int64_t quente_ = kVazio; // one entry kept out of the heap, or kVazio
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "navigation/distancia.h"
+
 namespace {
 
 // Every second bit of a 16-bit number spread out, for a Z-order code.
@@ -88,7 +90,7 @@ void RouteSearch::layOut(const std::vector<Point>& points) {
         e.links = static_cast<int32_t>(links_.size());
         for (int j : p.neighbours)
             if (j >= 0 && j < n)
-                links_.push_back({numero_[j], CalcularDistancia(p.position, points[j].position)});
+                links_.push_back({numero_[j], distancia::custo(p.position, points[j].position)});
         links_.push_back({-1, 0});
     }
 }
@@ -131,7 +133,7 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
         int s = numero_[&inicio - pontos_.data()];
         Estado& e = estados_[s];
         e.gCost = 0;
-        e.hCost = CalcularDistancia(e.posicao, posicaoAlvo);
+        e.hCost = distancia::custo(e.posicao, posicaoAlvo);
         e.ordem = 0;
         entrada_.push_back({s, -1});
         listaAberta_.push(somaSaturada(int64_t{e.hCost} + e.peso), 0);
@@ -141,16 +143,13 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
     uint64_t* fechados = fechados_.data();
 
     while (!listaAberta_.empty()) {
-        int atual = entrada_[listaAberta_.menorOrdem()].no;
-        if (fechado(atual)) { // an older, larger fCost of a node already expanded
-            listaAberta_.removeMenor();
+        int atual = entrada_[listaAberta_.tirarMenor()].no;
+        if (fechado(atual)) // an older, larger fCost of a node already expanded
             continue;
-        }
         if (atual == alvo) {
             writeBack();
             return RetornarCaminho(destino);
         }
-        listaAberta_.removeMenor();
         fechados[atual >> 6] |= uint64_t{1} << (atual & 63);
         listaFechada_.push_back(&pontos_[ponto_[atual]]);
 
@@ -172,7 +171,7 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
             if (e.gCost == kSemCaminho) {
                 // Often the very next node expanded: its links are fetched meanwhile.
                 __builtin_prefetch(links + e.links);
-                e.hCost = CalcularDistancia(e.posicao, posicaoAlvo);
+                e.hCost = distancia::custo(e.posicao, posicaoAlvo);
                 e.ordem = static_cast<int>(entrada_.size());
                 entrada_.push_back({v, atual});
             } else {
