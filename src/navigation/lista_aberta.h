@@ -12,7 +12,7 @@
 class ListaAberta {
 public:
     void clear();
-    bool empty() const { return n_ == 0 && quente_ == kVazio; }
+    bool empty() const { return n_ == size_t{vaga_} && quente_ == kVazio; }
     // The node that entered the list `ordem`-th now has this fCost.
     void push(int fCost, int ordem) {
         int64_t chave = int64_t{fCost} * (int64_t{1} << 32) + ordem;
@@ -25,17 +25,28 @@ public:
             if (chave == kVazio)
                 return;
         }
-        pushHeap(chave);
+        if (vaga_) {
+            vaga_ = false;
+            descer(chave);
+        } else {
+            pushHeap(chave);
+        }
     }
     // Takes out the smallest (fCost, order) and gives its entry order; the list must not
     // be empty.
     int tirarMenor() {
+        if (vaga_) {
+            vaga_ = false;
+            removeMenor();
+        }
         int64_t topo = n_ > 0 ? buffer_[desvio_] : kVazio;
         if (quente_ < topo) {
             topo = quente_;
             quente_ = kVazio;
         } else {
-            removeMenor();
+            // The root is left empty for the next push: a neighbour just reached sinks
+            // from there a level or two, where the heap's last entry would sink to the bottom.
+            vaga_ = true;
         }
         return static_cast<int>(static_cast<uint32_t>(topo));
     }
@@ -45,6 +56,7 @@ private:
 
     void pushHeap(int64_t chave);
     void removeMenor();
+    void descer(int64_t chave); // into the root's place, then down to where it belongs
     void crescer();
 
     // fCost * 2^32 + order: one compare orders by both. The slots past the n_ entries hold
@@ -55,4 +67,5 @@ private:
     size_t desvio_ = 0;
     size_t n_ = 0;
     int64_t quente_ = kVazio; // one entry kept out of the heap, or kVazio
+    bool vaga_ = false;       // the root was taken and nothing has filled its place yet
 };
