@@ -79,7 +79,9 @@ void RouteSearch::layOut(const std::vector<Point>& points) {
         numero_[ponto_[k]] = k;
     }
     estados_.assign(points.size(), Estado{});
-    fechados_.assign((points.size() + 63) / 64, 0);
+    entrada_.assign(points.size(), Entrada{});
+    expandidos_.assign(points.size(), 0);
+    listaFechada_.reserve(points.size());
     links_.clear();
     links_.reserve(ligacoes_.size() + points.size());
     for (int k = 0; k < n; ++k) {
@@ -103,26 +105,29 @@ Ponto* RouteSearch::FindNearestPoint(tg::Vec3 posicao) {
 // Only the nodes the last search reached differ from "not reached", so only they are
 // put back: a search costs what it visits, not the size of the graph.
 void RouteSearch::forgetLastSearch() {
-    for (const Entrada& e : entrada_) {
+    for (int k = 0; k < alcancados_; ++k) {
+        const Entrada& e = entrada_[k];
         estados_[e.no].gCost = kSemCaminho;
-        fechados_[e.no >> 6] = 0;
         Ponto& p = pontos_[ponto_[e.no]];
         p.gCost = kSemCaminho;
         p.origem = nullptr;
     }
-    entrada_.clear();
+    alcancados_ = 0;
     listaAberta_.clear();
     listaFechada_.clear();
 }
 
-void RouteSearch::writeBack() {
-    for (const Entrada& e : entrada_) {
+void RouteSearch::writeBack(int expandidos) {
+    for (int k = 0; k < alcancados_; ++k) {
+        const Entrada& e = entrada_[k];
         const Estado& s = estados_[e.no];
         Ponto& p = pontos_[ponto_[e.no]];
-        p.gCost = s.gCost;
+        p.gCost = s.gCost < 0 ? ~s.gCost : s.gCost;
         p.hCost = s.hCost;
         p.origem = e.origem < 0 ? nullptr : &pontos_[ponto_[e.origem]];
     }
+    for (int k = 0; k < expandidos; ++k)
+        listaFechada_.push_back(&pontos_[ponto_[expandidos_[k]]]);
 }
 
 std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& destino) {
@@ -135,53 +140,58 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
         e.gCost = 0;
         e.hCost = distancia::custo(e.posicao, posicaoAlvo);
         e.ordem = 0;
-        entrada_.push_back({s, -1});
+        entrada_[0] = {s, -1};
         listaAberta_.push(somaSaturada(int64_t{e.hCost} + e.peso), 0);
     }
+    // Locals, not members: the loop's stores could otherwise alias them and force reloads.
     Estado* estados = estados_.data();
     const Ligacao* links = links_.data();
-    uint64_t* fechados = fechados_.data();
+    Entrada* entrada = entrada_.data();
+    int32_t* expandidos = expandidos_.data();
+    int alcancados = 1, fechados = 0;
 
     while (!listaAberta_.empty()) {
-        int atual = entrada_[listaAberta_.tirarMenor()].no;
-        if (fechado(atual)) // an older, larger fCost of a node already expanded
+        const int atual = entrada[listaAberta_.tirarMenor()].no;
+        Estado& a = estados[atual];
+        if (a.gCost < 0) // an older, larger fCost of a node already expanded
             continue;
         if (atual == alvo) {
-            writeBack();
+            alcancados_ = alcancados;
+            writeBack(fechados);
             return RetornarCaminho(destino);
         }
-        fechados[atual >> 6] |= uint64_t{1} << (atual & 63);
-        listaFechada_.push_back(&pontos_[ponto_[atual]]);
+        const int gAtual = a.gCost;
+        // Closed: the cost kept with its bits flipped, below every cost a link can offer.
+        a.gCost = ~gAtual;
+        expandidos[fechados++] = atual;
 
-        const int gAtual = estados[atual].gCost;
-        const Ligacao* primeiro = links + estados[atual].links;
+        const Ligacao* primeiro = links + a.links;
         // The neighbours' states asked for all at once, not one miss after another.
         for (const Ligacao* l = primeiro; l->destino >= 0; ++l)
             __builtin_prefetch(estados + l->destino, 1);
         for (const Ligacao* l = primeiro; l->destino >= 0; ++l) {
             const int v = l->destino;
-            if (fechado(v))
-                continue;
             Estado& e = estados[v];
             int custo = somaSaturada(int64_t{gAtual} + l->custo);
-            if (custo >= e.gCost)
+            if (custo >= e.gCost) // closed ones too
                 continue;
-            // Reached before means it is in the open list already (closed ones were skipped),
-            // with its estimate to this search's destination already known.
+            // Reached before means it is in the open list already, with its estimate to
+            // this search's destination already known.
             if (e.gCost == kSemCaminho) {
                 // Often the very next node expanded: its links are fetched meanwhile.
                 __builtin_prefetch(links + e.links);
                 e.hCost = distancia::custo(e.posicao, posicaoAlvo);
-                e.ordem = static_cast<int>(entrada_.size());
-                entrada_.push_back({v, atual});
+                e.ordem = alcancados;
+                entrada[alcancados++] = {v, atual};
             } else {
-                entrada_[e.ordem].origem = atual;
+                entrada[e.ordem].origem = atual;
             }
             e.gCost = custo;
             listaAberta_.push(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
         }
     }
-    writeBack();
+    alcancados_ = alcancados;
+    writeBack(fechados);
     return std::nullopt;
 }
 

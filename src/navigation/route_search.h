@@ -40,7 +40,7 @@ private:
     struct alignas(32) Estado {
         tg::Vec3 posicao{0, 0, 0};
         int peso = 0;
-        int gCost = kSemCaminho;
+        int gCost = kSemCaminho; // ~gCost once closed
         int hCost = 0;
         int ordem = 0;     // place in the order of first entry into the open list
         int32_t links = 0; // where the node's run of links_ starts
@@ -56,8 +56,7 @@ private:
 
     void layOut(const std::vector<Point>& points);
     void forgetLastSearch();
-    void writeBack();
-    bool fechado(int i) const { return (fechados_[i >> 6] >> (i & 63)) & 1; }
+    void writeBack(int expandidos);
 
     std::vector<Ponto> pontos_;
     std::vector<Ponto*> ligacoes_; // every node's Destinos, one after another
@@ -66,9 +65,10 @@ private:
     std::vector<int32_t> ponto_;  // search number -> index in pontos_
     std::vector<int32_t> numero_; // index in pontos_ -> search number
     std::vector<Estado> estados_;
-    std::vector<Ligacao> links_;     // the links by search number, each node's run ended by -1
-    std::vector<uint64_t> fechados_; // one bit per node: closed in the current search
-    std::vector<Entrada> entrada_;   // every node reached, in entry order
+    std::vector<Ligacao> links_;      // the links by search number, each node's run ended by -1
+    std::vector<Entrada> entrada_;    // every node reached, in entry order; room for all
+    int alcancados_ = 0;              // how many of entrada_ the last search filled
+    std::vector<int32_t> expandidos_; // the nodes expanded, in order; room for all
     NearestPointIndex perto_;
     ListaAberta listaAberta_;
     std::vector<Ponto*> listaFechada_;
