@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 
+#include "navigation/distancia.h"
 #include "navigation/literal_search.h"
 #include "navigation/route_search.h"
 
@@ -260,7 +261,7 @@ private:
 
     int estimate(Crossing v) const {
         return somaSaturada(
-            int64_t{CalcularDistancia(points_[v].position, points_[goal_].position)} +
+            int64_t{distancia::custo(points_[v].position, points_[goal_].position)} +
             points_[v].weight);
     }
     void enter(Crossing v) {
@@ -345,7 +346,7 @@ struct Estimate : boost::astar_heuristic<Road, int> {
     Crossing goal;
     int operator()(Crossing v) const {
         const Point& p = (*points)[v];
-        return somaSaturada(int64_t{CalcularDistancia(p.position, (*points)[goal].position)} +
+        return somaSaturada(int64_t{distancia::custo(p.position, (*points)[goal].position)} +
                             p.weight);
     }
 };

@@ -9,9 +9,33 @@
 // smallest (fCost, order of first entry): the heap orders by that pair. A node whose
 // fCost drops is pushed again with its old order; the search skips the stale entry
 // once the node is closed, so nothing is ever searched for inside the heap.
+//
+// One list lives for one search, as a local: its few fields then stay in registers
+// through the search's loop. Its entries live in a Memoria that outlasts it.
 class ListaAberta {
 public:
-    void clear();
+    // Where the entries live between searches: grown when a search needs more, never shrunk.
+    class Memoria {
+    public:
+        // The heap's first slot and how many slots follow it, every one the empty key.
+        int64_t* inicio(size_t& capacidade);
+        // Room for twice the n entries at h, copied over; the new first slot.
+        int64_t* crescer(const int64_t* h, size_t n, size_t& capacidade);
+
+    private:
+        std::vector<int64_t> buffer_;
+        size_t desvio_ = 0; // where the heap starts in buffer_
+    };
+
+    explicit ListaAberta(Memoria& memoria) : memoria_(memoria) { h_ = memoria.inicio(capacidade_); }
+    // Leaves every slot empty for the next search.
+    ~ListaAberta() {
+        for (size_t i = 0; i < n_; ++i)
+            h_[i] = kVazio;
+    }
+    ListaAberta(const ListaAberta&) = delete;
+    ListaAberta& operator=(const ListaAberta&) = delete;
+
     bool empty() const { return n_ == size_t{vaga_} && quente_ == kVazio; }
     // The node that entered the list `ordem`-th now has this fCost.
     void push(int fCost, int ordem) {
@@ -29,7 +53,7 @@ public:
             vaga_ = false;
             descer(chave);
         } else {
-            pushHeap(chave);
+            subir(chave);
         }
     }
     // Takes out the smallest (fCost, order) and gives its entry order; the list must not
@@ -39,7 +63,7 @@ public:
             vaga_ = false;
             removeMenor();
         }
-        int64_t topo = n_ > 0 ? buffer_[desvio_] : kVazio;
+        int64_t topo = n_ > 0 ? h_[0] : kVazio;
         if (quente_ < topo) {
             topo = quente_;
             quente_ = kVazio;
@@ -54,17 +78,58 @@ public:
 private:
     static constexpr int64_t kVazio = std::numeric_limits<int64_t>::max();
 
-    void pushHeap(int64_t chave);
-    void removeMenor();
-    void descer(int64_t chave); // into the root's place, then down to where it belongs
-    void crescer();
+    // A four-way heap: half the levels of a binary one, and a node's children share a
+    // cache line.
+    void subir(int64_t chave) {
+        if (capacidade_ < n_ + 4) // the new entry and the last parent's other children
+            h_ = memoria_.crescer(h_, n_, capacidade_);
+        size_t i = n_++;
+        while (i > 0) {
+            size_t pai = (i - 1) / 4;
+            if (h_[pai] <= chave)
+                break;
+            h_[i] = h_[pai];
+            i = pai;
+        }
+        h_[i] = chave;
+    }
+    void removeMenor() {
+        int64_t ultima = h_[--n_];
+        h_[n_] = kVazio;
+        if (n_ > 0)
+            descer(ultima);
+    }
+    // Into the root's place, then down to where it belongs. The smallest of four children
+    // is chosen without branches: which child wins is a coin toss a predictor keeps losing.
+    void descer(int64_t chave) {
+        size_t i = 0;
+        for (;;) {
+            size_t primeiro = 4 * i + 1;
+            if (primeiro >= n_)
+                break;
+            const int64_t* c = h_ + primeiro;
+            int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
+            size_t a = c1 < c0 ? 1 : 0;
+            int64_t va = c1 < c0 ? c1 : c0;
+            size_t b = c3 < c2 ? 3 : 2;
+            int64_t vb = c3 < c2 ? c3 : c2;
+            // A mask, not a ?: the compiler turns that into a branch here.
+            size_t direita = size_t{0} - static_cast<size_t>(vb < va);
+            size_t menor = a ^ ((a ^ b) & direita);
+            int64_t valor = vb < va ? vb : va;
+            if (valor >= chave)
+                break;
+            h_[i] = valor;
+            i = primeiro + menor;
+        }
+        h_[i] = chave;
+    }
 
     // fCost * 2^32 + order: one compare orders by both. The slots past the n_ entries hold
     // the largest key, so every node has four children to compare without a bounds test.
-    // The heap starts desvio_ slots into the buffer, so that a node's four children share
-    // one cache line.
-    std::vector<int64_t> buffer_;
-    size_t desvio_ = 0;
+    Memoria& memoria_;
+    int64_t* h_;
+    size_t capacidade_ = 0;
     size_t n_ = 0;
     int64_t quente_ = kVazio; // one entry kept out of the heap, or kVazio
     bool vaga_ = false;       // the root was taken and nothing has filled its place yet

@@ -113,7 +113,6 @@ void RouteSearch::forgetLastSearch() {
         p.origem = nullptr;
     }
     alcancados_ = 0;
-    listaAberta_.clear();
     listaFechada_.clear();
 }
 
@@ -132,6 +131,7 @@ void RouteSearch::writeBack(int expandidos) {
 
 std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& destino) {
     forgetLastSearch();
+    ListaAberta listaAberta(memoriaLista_);
     const int alvo = numero_[&destino - pontos_.data()];
     const tg::Vec3 posicaoAlvo = estados_[alvo].posicao;
     {
@@ -141,7 +141,7 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
         e.hCost = distancia::custo(e.posicao, posicaoAlvo);
         e.ordem = 0;
         entrada_[0] = {s, -1};
-        listaAberta_.push(somaSaturada(int64_t{e.hCost} + e.peso), 0);
+        listaAberta.push(somaSaturada(int64_t{e.hCost} + e.peso), 0);
     }
     // Locals, not members: the loop's stores could otherwise alias them and force reloads.
     Estado* estados = estados_.data();
@@ -150,8 +150,8 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
     int32_t* expandidos = expandidos_.data();
     int alcancados = 1, fechados = 0;
 
-    while (!listaAberta_.empty()) {
-        const int atual = entrada[listaAberta_.tirarMenor()].no;
+    while (!listaAberta.empty()) {
+        const int atual = entrada[listaAberta.tirarMenor()].no;
         Estado& a = estados[atual];
         if (a.gCost < 0) // an older, larger fCost of a node already expanded
             continue;
@@ -187,7 +187,7 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
                 entrada[e.ordem].origem = atual;
             }
             e.gCost = custo;
-            listaAberta_.push(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
+            listaAberta.push(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
         }
     }
     alcancados_ = alcancados;

@@ -70,6 +70,6 @@ private:
     int alcancados_ = 0;              // how many of entrada_ the last search filled
     std::vector<int32_t> expandidos_; // the nodes expanded, in order; room for all
     NearestPointIndex perto_;
-    ListaAberta listaAberta_;
+    ListaAberta::Memoria memoriaLista_;
     std::vector<Ponto*> listaFechada_;
 };

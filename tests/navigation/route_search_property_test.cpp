@@ -83,6 +83,55 @@ TEST(RouteSearchProperty, SameRouteSameExpansionOrderAsTheOrderedLists) {
     EXPECT_LT(found, searches);
 }
 
+// Grids large enough that the open list holds hundreds of entries and grows, with long
+// runs of equal costs on the integer lattice and a wall that makes the search flood.
+TEST(RouteSearchProperty, LargeGridsExpandInTheOrderOfTheOrderedLists) {
+    std::mt19937 rng(424242);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int graph = 0; graph < 6; ++graph) {
+        int side = pick(20, 60);
+        int n = side * side;
+        std::vector<Point> points(n);
+        for (int i = 0; i < n; ++i) {
+            points[i].position = tg::Vec3(i % side, 0, i / side) * (graph % 2 ? 1.0f : 3.0f);
+            points[i].weight = pick(0, 9) == 0 ? pick(1, 50) : 0;
+        }
+        int wall = side / 2;
+        auto road = [&](int i, int j) {
+            points[i].neighbours.push_back(j);
+            points[j].neighbours.push_back(i);
+        };
+        for (int i = 0; i < n; ++i) {
+            int col = i % side, row = i / side;
+            if (col + 1 < side && pick(0, 9) > 0)
+                road(i, i + 1);
+            if (row + 1 < side && (row != wall || col > side - 3) && pick(0, 9) > 0)
+                road(i, i + side);
+        }
+        RouteSearch game(points);
+        literal::Busca ref(points);
+        for (int s = 0; s < 4; ++s) {
+            int a = pick(0, n / 3), b = pick(2 * n / 3, n - 1); // across the wall
+            SCOPED_TRACE("graph " + std::to_string(graph) + " search " + std::to_string(s));
+            auto mine = game.FindRoute(game.pontos()[a], game.pontos()[b]);
+            auto theirs = ref.FindRoute(&ref.pontos[a], &ref.pontos[b]);
+            ASSERT_EQ(mine.has_value(), theirs.has_value());
+            if (mine) {
+                ASSERT_EQ(indicesOf(*mine, game.pontos().data()),
+                          indicesOf(*theirs, ref.pontos.data()));
+            }
+            ASSERT_EQ(indicesOf(game.listaFechada(), game.pontos().data()),
+                      indicesOf(ref.listaFechada, ref.pontos.data()));
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(game.pontos()[i].gCost, ref.pontos[i].gCost) << "node " << i;
+                if (ref.pontos[i].gCost != kSemCaminho) { // reached: this search's estimate
+                    ASSERT_EQ(game.pontos()[i].hCost, ref.pontos[i].hCost) << "node " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(RouteSearchProperty, NearestPointIsTheScanInIndexOrder) {
     std::mt19937 rng(7);
     auto coord = [&](int range) {
