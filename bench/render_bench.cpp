@@ -142,12 +142,16 @@ void runFrames(benchmark::State& state, const Json& scene, double warmUp = 0) {
     // fewer pictures are drawn on the way.
     for (int i = 0; i < warmUp * 5; ++i)
         game.engine().frame(0.2f);
-    double cpu = threadSeconds();
-    for (auto _ : state)
+    double cpu = threadSeconds(), render = 0;
+    for (auto _ : state) {
         game.engine().frame(1.0f / 60);
+        render += game.engine().renderer().stats().cpuSeconds;
+    }
     cpu = threadSeconds() - cpu;
-    state.counters["main_cpu_us"] =
-        state.iterations() ? cpu * 1e6 / static_cast<double>(state.iterations()) : 0;
+    double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
+    state.counters["main_cpu_us"] = cpu * 1e6 / n;
+    // Of that, the render step: our drawing code with the driver's work on this thread.
+    state.counters["render_cpu_us"] = render * 1e6 / n;
     state.counters["lp_threads"] = std::atoi(std::getenv("LP_NUM_THREADS"));
     state.counters["vehicles"] =
         static_cast<double>(game.world().findObjectsOfType<AIVehicle>().size());

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
+#include <limits>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -115,13 +117,47 @@ struct Lamp {
     float distance;
 };
 
-struct DrawItem {
-    const MeshRenderer* renderer;
+// One object's placement as the vertex shaders read it, one record per instance.
+struct Instance {
     Mat4 model;
+    glm::mat3 normal;
+};
+
+// A submesh to draw; the same mesh, slot, material and shadow setting draw together in one call.
+struct DrawItem {
+    const GlResources::MeshBuffers* buffers;
     size_t slot;
     const Material* material;
+    bool receiveShadows;
     float distance;
+    uint32_t instance; // into the pass's placements
 };
+
+bool sameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.material == b.material && a.buffers == b.buffers && a.slot == b.slot &&
+           a.receiveShadows == b.receiveShadows;
+}
+
+// Projected size: how many of the view's pixels a sphere spans, at least.
+float pixelsAcross(const Sphere& s, const Mat4& proj, bool orthographic, Vec3 eye, int viewHeight) {
+    float scale = proj[1][1] * 0.5f * static_cast<float>(viewHeight);
+    if (orthographic)
+        return 2 * s.radius * scale;
+    float nearest = glm::distance(eye, s.centre) - s.radius;
+    if (nearest <= 0)
+        return std::numeric_limits<float>::infinity();
+    return 2 * s.radius * scale / nearest;
+}
+
+// Detailed meshes this small on screen draw as their bounds box, which looks the same at a few
+// pixels and costs a dozen triangles.
+constexpr size_t kLodTriangles = 100;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 } // namespace
 
@@ -133,6 +169,19 @@ struct GlRenderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     GLuint emptyVao = 0, uiVao = 0, uiVbo = 0, lineVao = 0, lineVbo = 0, lineEbo = 0;
+    GLuint instanceVbo = 0;
+    std::shared_ptr<Mesh> lodBox = Mesh::box();
+    // The surface program's uniforms, looked up once.
+    struct {
+        GLint viewProj, lightViewProj, camPos, ambient, fog, fogColor, sunDir, sunColor, tex,
+            shadowMap, shadowSoft, shadowTexel, lampCount, color, uvOffset, uvScale, lit, metallic,
+            gloss, shadowOn;
+        std::array<GLint, kMaxLamps> lampPos, lampColor, lampDir;
+    } surf{};
+    GLint depthLightViewProj = -1;
+    // Per pass, reused.
+    std::vector<Instance> placed, ordered;
+    std::vector<DrawItem> solid, blended;
     int maxSamples = 1;
     bool drawn = false;
     Renderer::Stats stats;
@@ -175,7 +224,40 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo);
         describeMeshVertices();
         glBindVertexArray(0);
+        glGenBuffers(1, &instanceVbo);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        lookUpUniforms();
+    }
+
+    void lookUpUniforms() {
+        GlProgram& p = programs.surface;
+        surf.viewProj = p.loc("uViewProj");
+        surf.lightViewProj = p.loc("uLightViewProj");
+        surf.camPos = p.loc("uCamPos");
+        surf.ambient = p.loc("uAmbient");
+        surf.fog = p.loc("uFog");
+        surf.fogColor = p.loc("uFogColor");
+        surf.sunDir = p.loc("uSunDir");
+        surf.sunColor = p.loc("uSunColor");
+        surf.tex = p.loc("uTex");
+        surf.shadowMap = p.loc("uShadowMap");
+        surf.shadowSoft = p.loc("uShadowSoft");
+        surf.shadowTexel = p.loc("uShadowTexel");
+        surf.lampCount = p.loc("uLampCount");
+        surf.color = p.loc("uColor");
+        surf.uvOffset = p.loc("uUvOffset");
+        surf.uvScale = p.loc("uUvScale");
+        surf.lit = p.loc("uLit");
+        surf.metallic = p.loc("uMetallic");
+        surf.gloss = p.loc("uGloss");
+        surf.shadowOn = p.loc("uShadowOn");
+        for (int i = 0; i < kMaxLamps; ++i) {
+            std::string at = "[" + std::to_string(i) + "]";
+            surf.lampPos[i] = p.loc(("uLampPos" + at).c_str());
+            surf.lampColor[i] = p.loc(("uLampColor" + at).c_str());
+            surf.lampDir[i] = p.loc(("uLampDir" + at).c_str());
+        }
+        depthLightViewProj = programs.depth.loc("uLightViewProj");
     }
 
     ~Impl() {
@@ -188,6 +270,7 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &lineVao);
         glDeleteBuffers(1, &lineVbo);
         glDeleteBuffers(1, &lineEbo);
+        glDeleteBuffers(1, &instanceVbo);
         resources.reset();
         programs.release();
     }
@@ -338,9 +421,10 @@ struct GlRenderer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glDisable(GL_CULL_FACE);
-        GlProgram& p = programs.depth;
-        glUseProgram(p.id);
-        setMat4(p, "uLightViewProj", lightViewProj);
+        glUseProgram(programs.depth.id);
+        glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        placed.clear();
+        solid.clear();
         for (MeshRenderer* mr : lists->meshes.items()) {
             if (!mr->castShadows || !mr->mesh)
                 continue;
@@ -348,15 +432,22 @@ struct GlRenderer::Impl {
             if (!frustum.sees(boundsOf(*mr->mesh, model)))
                 continue;
             const auto& buffers = resources->mesh(mr->mesh);
-            setMat4(p, "uModel", model);
-            glBindVertexArray(buffers.vao);
-            for (size_t s = 0; s < buffers.submeshes.size(); ++s) {
-                const Material* m = s < mr->materials.size() ? mr->materials[s].get() : nullptr;
-                if (s >= mr->materials.size() || (m && m->shaderInfo().transparent))
-                    continue;
-                drawRange(buffers.submeshes[s]);
+            auto at = static_cast<uint32_t>(placed.size());
+            placed.push_back({model, glm::mat3(1)});
+            for (size_t s = 0; s < buffers.submeshes.size() && s < mr->materials.size(); ++s) {
+                const Material* m = mr->materials[s].get();
+                if (!(m && m->shaderInfo().transparent))
+                    solid.push_back({&buffers, s, nullptr, false, 0, at});
             }
         }
+        // Depth alone: any material goes with any other.
+        std::sort(solid.begin(), solid.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.buffers != b.buffers ? a.buffers < b.buffers : a.slot < b.slot;
+        });
+        uploadInOrder(solid, {});
+        forEachBatch(solid, 0, [&](const DrawItem& item, size_t first, size_t count) {
+            drawInstances(*item.buffers, item.slot, first, count, false);
+        });
         glDisable(GL_POLYGON_OFFSET_FILL);
         shadowsOn = true;
     }
@@ -368,29 +459,84 @@ struct GlRenderer::Impl {
         stats.triangles += r.count / 3;
     }
 
+    // The placements of `a` then `b`, in their order, into the instance buffer.
+    void uploadInOrder(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+        ordered.clear();
+        for (const auto* items : {&a, &b})
+            for (const DrawItem& item : *items)
+                ordered.push_back(placed[item.instance]);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered.size() * sizeof(Instance)),
+                     ordered.data(), GL_STREAM_DRAW);
+    }
+
+    // Calls `draw(first item, first instance, count)` for each run of items that draw together;
+    // `base` is the first item's place in the instance buffer.
+    template <class F>
+    static void forEachBatch(const std::vector<DrawItem>& items, size_t base, F draw) {
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i + 1;
+            while (j < items.size() && sameBatch(items[i], items[j]))
+                ++j;
+            draw(items[i], base + i, j - i);
+            i = j;
+        }
+    }
+
+    // `count` instances of a submesh, their placements from `first` on in the instance buffer.
+    void drawInstances(const GlResources::MeshBuffers& buffers, size_t slot, size_t first,
+                       size_t count, bool normals) {
+        glBindVertexArray(buffers.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        auto stride = static_cast<GLsizei>(sizeof(Instance));
+        size_t at = first * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(3 + c);
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(at + offsetof(Instance, model) + c * 16));
+            glVertexAttribDivisor(3 + c, 1);
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            if (normals) {
+                glEnableVertexAttribArray(7 + c);
+                glVertexAttribPointer(
+                    7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>(at + offsetof(Instance, normal) + c * 12));
+                glVertexAttribDivisor(7 + c, 1);
+            } else {
+                glDisableVertexAttribArray(7 + c);
+            }
+        }
+        const auto& r = buffers.submeshes[slot];
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(r.first * sizeof(uint32_t)),
+                                static_cast<GLsizei>(count));
+        stats.drawCalls++;
+        stats.triangles += r.count / 3 * count;
+    }
+
     // ---- cameras
 
     void useSurface(const Camera& cam, const Mat4& viewProj) {
-        GlProgram& p = programs.surface;
-        glUseProgram(p.id);
-        setMat4(p, "uViewProj", viewProj);
-        setMat4(p, "uLightViewProj", lightViewProj);
-        setVec3(p, "uCamPos", cam.transform().position());
-        setVec3(p, "uAmbient", Vec3(ambient.r, ambient.g, ambient.b));
-        glUniform4fv(p.loc("uFog"), 1, glm::value_ptr(camFog));
-        setVec3(p, "uFogColor", Vec3(fogColor.r, fogColor.g, fogColor.b));
-        setVec3(p, "uSunDir", sunDir);
-        setVec3(p, "uSunColor", Vec3(sunColor.r, sunColor.g, sunColor.b));
-        glUniform1i(p.loc("uTex"), 0);
-        glUniform1i(p.loc("uShadowMap"), 1);
-        glUniform1i(p.loc("uShadowSoft"), quality->softShadows ? 1 : 0);
-        glUniform1f(p.loc("uShadowTexel"), shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
-        glUniform1i(p.loc("uLampCount"), static_cast<int>(lamps.size()));
+        glUseProgram(programs.surface.id);
+        glUniformMatrix4fv(surf.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(surf.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        Vec3 eye = cam.transform().position();
+        glUniform3f(surf.camPos, eye.x, eye.y, eye.z);
+        glUniform3f(surf.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform4fv(surf.fog, 1, glm::value_ptr(camFog));
+        glUniform3f(surf.fogColor, fogColor.r, fogColor.g, fogColor.b);
+        glUniform3f(surf.sunDir, sunDir.x, sunDir.y, sunDir.z);
+        glUniform3f(surf.sunColor, sunColor.r, sunColor.g, sunColor.b);
+        glUniform1i(surf.tex, 0);
+        glUniform1i(surf.shadowMap, 1);
+        glUniform1i(surf.shadowSoft, quality->softShadows ? 1 : 0);
+        glUniform1f(surf.shadowTexel, shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
+        glUniform1i(surf.lampCount, static_cast<int>(lamps.size()));
         for (size_t i = 0; i < lamps.size(); ++i) {
-            std::string at = "[" + std::to_string(i) + "]";
-            glUniform4fv(p.loc(("uLampPos" + at).c_str()), 1, glm::value_ptr(lamps[i].pos));
-            glUniform4fv(p.loc(("uLampColor" + at).c_str()), 1, glm::value_ptr(lamps[i].color));
-            glUniform4fv(p.loc(("uLampDir" + at).c_str()), 1, glm::value_ptr(lamps[i].dir));
+            glUniform4fv(surf.lampPos[i], 1, glm::value_ptr(lamps[i].pos));
+            glUniform4fv(surf.lampColor[i], 1, glm::value_ptr(lamps[i].color));
+            glUniform4fv(surf.lampDir[i], 1, glm::value_ptr(lamps[i].dir));
         }
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -401,15 +547,14 @@ struct GlRenderer::Impl {
         static const Material fallback;
         if (!m)
             m = &fallback;
-        GlProgram& p = programs.surface;
         const Shader& s = m->shaderInfo();
-        setColor(p, "uColor", m->color);
-        glUniform2f(p.loc("uUvOffset"), m->mainTextureOffset.x, m->mainTextureOffset.y);
-        glUniform2f(p.loc("uUvScale"), m->mainTextureScale.x, m->mainTextureScale.y);
-        glUniform1i(p.loc("uLit"), s.lit ? 1 : 0);
-        glUniform1f(p.loc("uMetallic"), std::clamp(m->getFloat("_Metallic"), 0.0f, 1.0f));
-        glUniform1f(p.loc("uGloss"), std::clamp(m->getFloat("_Glossiness"), 0.0f, 1.0f));
-        glUniform1i(p.loc("uShadowOn"), shadowsOn && receiveShadows ? 1 : 0);
+        glUniform4f(surf.color, m->color.r, m->color.g, m->color.b, m->color.a);
+        glUniform2f(surf.uvOffset, m->mainTextureOffset.x, m->mainTextureOffset.y);
+        glUniform2f(surf.uvScale, m->mainTextureScale.x, m->mainTextureScale.y);
+        glUniform1i(surf.lit, s.lit ? 1 : 0);
+        glUniform1f(surf.metallic, std::clamp(m->getFloat("_Metallic"), 0.0f, 1.0f));
+        glUniform1f(surf.gloss, std::clamp(m->getFloat("_Glossiness"), 0.0f, 1.0f));
+        glUniform1i(surf.shadowOn, shadowsOn && receiveShadows ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, resources->texture(m->mainTexture));
     }
 
@@ -489,22 +634,7 @@ struct GlRenderer::Impl {
 
         Frustum frustum(viewProj);
         Vec3 eye = cam.transform().position();
-        std::vector<DrawItem> solid, blended;
-        for (MeshRenderer* mr : lists->meshes.items()) {
-            if (!mr->mesh || !cam.seesLayer(mr->gameObject()->layer))
-                continue;
-            Mat4 model = mr->transform().localToWorld();
-            Sphere s = boundsOf(*mr->mesh, model);
-            if (!frustum.sees(s))
-                continue;
-            float d = glm::distance(eye, s.centre);
-            for (size_t slot = 0; slot < mr->mesh->submeshes.size() && slot < mr->materials.size();
-                 ++slot) {
-                const Material* m = mr->materials[slot].get();
-                DrawItem item{mr, model, slot, m, d};
-                (m && m->shaderInfo().transparent ? blended : solid).push_back(item);
-            }
-        }
+        gatherVisible(cam, frustum, proj, eye, y1 - y0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -512,40 +642,99 @@ struct GlRenderer::Impl {
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
         useSurface(cam, viewProj);
-        // Same material together, to save state changes.
+        // Same material together, to save state changes, and the same mesh of it in one call.
         std::stable_sort(solid.begin(), solid.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.material < b.material;
+            if (a.material != b.material)
+                return a.material < b.material;
+            if (a.buffers != b.buffers)
+                return a.buffers < b.buffers;
+            if (a.slot != b.slot)
+                return a.slot < b.slot;
+            return a.receiveShadows < b.receiveShadows;
         });
-        for (const DrawItem& item : solid)
-            drawItem(item);
+        std::sort(blended.begin(), blended.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        uploadInOrder(solid, blended);
+        forEachBatch(solid, 0, [&](const DrawItem& item, size_t first, size_t count) {
+            applyMaterial(item.material, item.receiveShadows);
+            drawInstances(*item.buffers, item.slot, first, count, true);
+        });
         drawLines(cam, eye, false);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        std::sort(blended.begin(), blended.end(),
-                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-        for (const DrawItem& item : blended)
-            drawItem(item);
+        // Back to front, one at a time.
+        for (size_t i = 0; i < blended.size(); ++i) {
+            applyMaterial(blended[i].material, blended[i].receiveShadows);
+            drawInstances(*blended[i].buffers, blended[i].slot, solid.size() + i, 1, true);
+        }
         drawLines(cam, eye, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void drawItem(const DrawItem& item) {
-        GlProgram& p = programs.surface;
-        const auto& buffers = resources->mesh(item.renderer->mesh);
-        setMat4(p, "uModel", item.model);
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-        applyMaterial(item.material, item.renderer->receiveShadows);
-        glBindVertexArray(buffers.vao);
-        drawRange(buffers.submeshes[item.slot]);
+    // What `cam` sees of the mesh renderers, into `solid` and `blended`: inside the frustum,
+    // and not smaller on screen than the quality's few pixels.
+    void gatherVisible(const Camera& cam, const Frustum& frustum, const Mat4& proj, Vec3 eye,
+                       int viewHeight) {
+        placed.clear();
+        solid.clear();
+        blended.clear();
+        const GlResources::MeshBuffers* box = nullptr;
+        for (MeshRenderer* mr : lists->meshes.items()) {
+            if (!mr->mesh || !cam.seesLayer(mr->gameObject()->layer))
+                continue;
+            Mat4 model = mr->transform().localToWorld();
+            Sphere s = boundsOf(*mr->mesh, model);
+            if (!frustum.sees(s))
+                continue;
+            float px = pixelsAcross(s, proj, cam.orthographic, eye, viewHeight);
+            if (px < quality->cullPixels) {
+                stats.culledBySize++;
+                continue;
+            }
+            float d = glm::distance(eye, s.centre);
+            if (px < quality->lodPixels && mr->mesh->triangleCount() > kLodTriangles &&
+                !mr->materials.empty()) {
+                const Material* m = mr->materials[0].get();
+                if (!(m && m->shaderInfo().transparent)) {
+                    // The bounds box, in the first slot's material.
+                    const Mesh& mesh = *mr->mesh;
+                    Vec3 size = glm::max(mesh.boundsMax - mesh.boundsMin, Vec3(1e-3f));
+                    Mat4 m4 = glm::scale(
+                        glm::translate(model, (mesh.boundsMin + mesh.boundsMax) * 0.5f), size);
+                    if (!box)
+                        box = &resources->mesh(lodBox);
+                    auto at = static_cast<uint32_t>(placed.size());
+                    placed.push_back({m4, glm::transpose(glm::inverse(glm::mat3(m4)))});
+                    solid.push_back({box, 0, m, mr->receiveShadows, d, at});
+                    stats.simplified++;
+                    continue;
+                }
+            }
+            const auto& buffers = resources->mesh(mr->mesh);
+            auto at = static_cast<uint32_t>(placed.size());
+            placed.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
+            for (size_t slot = 0; slot < buffers.submeshes.size() && slot < mr->materials.size();
+                 ++slot) {
+                const Material* m = mr->materials[slot].get();
+                DrawItem item{&buffers, slot, m, mr->receiveShadows, d, at};
+                (m && m->shaderInfo().transparent ? blended : solid).push_back(item);
+            }
+        }
     }
 
     void drawLines(const Camera& cam, Vec3 eye, bool blendedPass) {
-        GlProgram& p = programs.surface;
         glDisable(GL_CULL_FACE); // a strip is seen from both sides
+        // Lines are placed in world space already: the placement attributes, off in their
+        // vertex array, read as the identity.
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttrib4f(3 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f,
+                             c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttrib3f(7 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f,
+                             c == 2 ? 1.0f : 0.0f);
         for (LineRenderer* line : lists->lines.items()) {
             if (line->positionCount() < 2 || !cam.seesLayer(line->gameObject()->layer))
                 continue;
@@ -566,10 +755,8 @@ struct GlRenderer::Impl {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
                          g.indices.data(), GL_STREAM_DRAW);
-            setMat4(p, "uModel", Mat4(1));
-            glUniformMatrix3fv(p.loc("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
             applyMaterial(m, line->receiveShadows);
-            glUniform1i(p.loc("uLit"), 0); // lines show their colour as it is
+            glUniform1i(surf.lit, 0); // lines show their colour as it is
             drawRange({0, g.indices.size()});
         }
         glEnable(GL_CULL_FACE);
@@ -750,7 +937,9 @@ void GlRenderer::render(World& world) {
     {
         // The main thread's share; the wait for the picture to show is not the renderer's work.
         FrameStats::Scope timed(world.frameStats(), FrameStats::Render);
+        double cpu = threadCpuSeconds();
         impl_->frame(world, quality(), lists(), overlay);
+        impl_->stats.cpuSeconds = threadCpuSeconds() - cpu;
     }
     stats_ = impl_->stats;
     impl_->window.swap();

@@ -12,6 +12,8 @@ struct QualityLevel {
     float drawDistance;    // metres; farther objects are not drawn
     int antiAliasing;      // samples per pixel (1: none)
     int pixelLights;       // lamps besides the sun
+    float cullPixels;      // objects narrower than this on screen are not drawn
+    float lodPixels;       // detailed objects narrower than this draw as their bounds box
 };
 
 inline constexpr int kQualityLevels = 6;

@@ -39,6 +39,9 @@ public:
         int cameras = 0;
         int drawCalls = 0;
         size_t triangles = 0;
+        int culledBySize = 0;  // mesh renderers too small on screen to draw, over the cameras
+        int simplified = 0;    // drawn as their bounds box, over the cameras
+        double cpuSeconds = 0; // the drawing thread's CPU time on the frame, the driver's part too
     };
 
     int qualityLevel() const { return level_; }
