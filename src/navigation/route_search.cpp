@@ -82,18 +82,24 @@ void RouteSearch::layOut(const std::vector<Point>& points) {
     entrada_.assign(points.size(), Entrada{});
     expandidos_.assign(points.size(), 0);
     listaFechada_.reserve(points.size());
-    links_.clear();
-    links_.reserve(ligacoes_.size() + points.size());
+    mais_.clear();
+    std::vector<Ligacao> ligacoes;
     for (int k = 0; k < n; ++k) {
         const Point& p = points[ponto_[k]];
         Estado& e = estados_[k];
         e.posicao = p.position;
         e.peso = p.weight;
-        e.links = static_cast<int32_t>(links_.size());
+        ligacoes.clear();
         for (int j : p.neighbours)
             if (j >= 0 && j < n)
-                links_.push_back({numero_[j], distancia::custo(p.position, points[j].position)});
-        links_.push_back({-1, 0});
+                ligacoes.push_back({numero_[j], distancia::custo(p.position, points[j].position)});
+        e.grau = static_cast<int>(ligacoes.size());
+        if (e.grau <= kLigacoesNoNo) {
+            std::copy(ligacoes.begin(), ligacoes.end(), e.ligacoes);
+        } else {
+            e.ligacoes[0].destino = static_cast<int32_t>(mais_.size());
+            mais_.insert(mais_.end(), ligacoes.begin(), ligacoes.end());
+        }
     }
 }
 
@@ -145,7 +151,7 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
     }
     // Locals, not members: the loop's stores could otherwise alias them and force reloads.
     Estado* estados = estados_.data();
-    const Ligacao* links = links_.data();
+    const Ligacao* mais = mais_.data();
     Entrada* entrada = entrada_.data();
     int32_t* expandidos = expandidos_.data();
     int alcancados = 1, fechados = 0;
@@ -165,11 +171,12 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
         a.gCost = ~gAtual;
         expandidos[fechados++] = atual;
 
-        const Ligacao* primeiro = links + a.links;
+        const Ligacao* primeiro = a.primeira(mais);
+        const Ligacao* fim = primeiro + a.grau;
         // The neighbours' states asked for all at once, not one miss after another.
-        for (const Ligacao* l = primeiro; l->destino >= 0; ++l)
+        for (const Ligacao* l = primeiro; l != fim; ++l)
             __builtin_prefetch(estados + l->destino, 1);
-        for (const Ligacao* l = primeiro; l->destino >= 0; ++l) {
+        for (const Ligacao* l = primeiro; l != fim; ++l) {
             const int v = l->destino;
             Estado& e = estados[v];
             int custo = somaSaturada(int64_t{gAtual} + l->custo);
@@ -178,8 +185,6 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
             // Reached before means it is in the open list already, with its estimate to
             // this search's destination already known.
             if (e.gCost == kSemCaminho) {
-                // Often the very next node expanded: its links are fetched meanwhile.
-                __builtin_prefetch(links + e.links);
                 e.hCost = distancia::custo(e.posicao, posicaoAlvo);
                 e.ordem = alcancados;
                 entrada[alcancados++] = {v, atual};

@@ -35,19 +35,28 @@ public:
     static std::vector<Ponto*> RetornarCaminho(Ponto& destino);
 
 private:
-    // What the search reads and writes of one node, packed so that a neighbour costs one
-    // cache line; the Ponto nodes are written only once the search ends.
-    struct alignas(32) Estado {
+    struct Ligacao {
+        int32_t destino;
+        int32_t custo; // worked out once: a link's cost never changes
+    };
+    static constexpr int kLigacoesNoNo = 4;
+    // What the search reads and writes of one node, with its links, in one cache line: an
+    // expansion reads the node's own line and one line a neighbour. The Ponto nodes are
+    // written only once the search ends.
+    struct alignas(64) Estado {
         tg::Vec3 posicao{0, 0, 0};
         int peso = 0;
         int gCost = kSemCaminho; // ~gCost once closed
         int hCost = 0;
-        int ordem = 0;     // place in the order of first entry into the open list
-        int32_t links = 0; // where the node's run of links_ starts
-    };
-    struct Ligacao {
-        int32_t destino;
-        int32_t custo; // worked out once: a link's cost never changes
+        int ordem = 0; // place in the order of first entry into the open list
+        int grau = 0;  // how many links
+        // The links themselves up to kLigacoesNoNo; past that, ligacoes[0].destino is where
+        // they start in mais_.
+        Ligacao ligacoes[kLigacoesNoNo]{};
+
+        const Ligacao* primeira(const Ligacao* mais) const {
+            return grau <= kLigacoesNoNo ? ligacoes : mais + ligacoes[0].destino;
+        }
     };
     struct Entrada {
         int32_t no;
@@ -65,7 +74,7 @@ private:
     std::vector<int32_t> ponto_;  // search number -> index in pontos_
     std::vector<int32_t> numero_; // index in pontos_ -> search number
     std::vector<Estado> estados_;
-    std::vector<Ligacao> links_;      // the links by search number, each node's run ended by -1
+    std::vector<Ligacao> mais_;       // the links of nodes with more than fit in their Estado
     std::vector<Entrada> entrada_;    // every node reached, in entry order; room for all
     int alcancados_ = 0;              // how many of entrada_ the last search filled
     std::vector<int32_t> expandidos_; // the nodes expanded, in order; room for all
