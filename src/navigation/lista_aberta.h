@@ -36,7 +36,7 @@ public:
     ListaAberta(const ListaAberta&) = delete;
     ListaAberta& operator=(const ListaAberta&) = delete;
 
-    bool empty() const { return n_ == size_t{vaga_} && quente_ == kVazio; }
+    bool empty() const { return n_ == 0 && quente_ == kVazio; }
     // The node that entered the list `ordem`-th now has this fCost.
     void push(int fCost, int ordem) {
         int64_t chave = int64_t{fCost} * (int64_t{1} << 32) + ordem;
@@ -45,32 +45,22 @@ public:
         if (chave < quente_) {
             int64_t antiga = quente_;
             quente_ = chave;
-            chave = antiga;
-            if (chave == kVazio)
+            // The same node at a lower cost: its old entry would only go stale in the heap.
+            if (antiga == kVazio || static_cast<int32_t>(antiga) == ordem)
                 return;
+            chave = antiga;
         }
-        if (vaga_) {
-            vaga_ = false;
-            descer(chave);
-        } else {
-            subir(chave);
-        }
+        subir(chave);
     }
     // Takes out the smallest (fCost, order) and gives its entry order; the list must not
     // be empty.
     int tirarMenor() {
-        if (vaga_) {
-            vaga_ = false;
-            removeMenor();
-        }
         int64_t topo = n_ > 0 ? h_[0] : kVazio;
         if (quente_ < topo) {
             topo = quente_;
             quente_ = kVazio;
         } else {
-            // The root is left empty for the next push: a neighbour just reached sinks
-            // from there a level or two, where the heap's last entry would sink to the bottom.
-            vaga_ = true;
+            removeMenor();
         }
         return static_cast<int>(static_cast<uint32_t>(topo));
     }
@@ -79,7 +69,7 @@ private:
     static constexpr int64_t kVazio = std::numeric_limits<int64_t>::max();
 
     // A four-way heap: half the levels of a binary one, and a node's children share a
-    // cache line.
+    // cache line. New entries are mostly among the largest: they rise a level at most.
     void subir(int64_t chave) {
         if (capacidade_ < n_ + 4) // the new entry and the last parent's other children
             h_ = memoria_.crescer(h_, n_, capacidade_);
@@ -93,20 +83,17 @@ private:
         }
         h_[i] = chave;
     }
+    // The heap's last entry is among the largest too: rather than sink it from the root
+    // and test at every level whether it stops there, which a predictor keeps getting
+    // wrong, the hole goes down to a leaf by the smaller child and the last entry rises
+    // from there. The smaller of four children is chosen without branches as well.
     void removeMenor() {
         int64_t ultima = h_[--n_];
         h_[n_] = kVazio;
-        if (n_ > 0)
-            descer(ultima);
-    }
-    // Into the root's place, then down to where it belongs. The smallest of four children
-    // is chosen without branches: which child wins is a coin toss a predictor keeps losing.
-    void descer(int64_t chave) {
+        if (n_ == 0)
+            return;
         size_t i = 0;
-        for (;;) {
-            size_t primeiro = 4 * i + 1;
-            if (primeiro >= n_)
-                break;
+        for (size_t primeiro = 1; primeiro < n_; primeiro = 4 * i + 1) {
             const int64_t* c = h_ + primeiro;
             int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
             size_t a = c1 < c0 ? 1 : 0;
@@ -115,14 +102,17 @@ private:
             int64_t vb = c3 < c2 ? c3 : c2;
             // A mask, not a ?: the compiler turns that into a branch here.
             size_t direita = size_t{0} - static_cast<size_t>(vb < va);
-            size_t menor = a ^ ((a ^ b) & direita);
-            int64_t valor = vb < va ? vb : va;
-            if (valor >= chave)
-                break;
-            h_[i] = valor;
-            i = primeiro + menor;
+            h_[i] = vb < va ? vb : va;
+            i = primeiro + (a ^ ((a ^ b) & direita));
         }
-        h_[i] = chave;
+        while (i > 0) {
+            size_t pai = (i - 1) / 4;
+            if (h_[pai] <= ultima)
+                break;
+            h_[i] = h_[pai];
+            i = pai;
+        }
+        h_[i] = ultima;
     }
 
     // fCost * 2^32 + order: one compare orders by both. The slots past the n_ entries hold
@@ -132,5 +122,4 @@ private:
     size_t capacidade_ = 0;
     size_t n_ = 0;
     int64_t quente_ = kVazio; // one entry kept out of the heap, or kVazio
-    bool vaga_ = false;       // the root was taken and nothing has filled its place yet
 };
