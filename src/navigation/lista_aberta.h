@@ -45,8 +45,7 @@ public:
         if (chave < quente_) {
             int64_t antiga = quente_;
             quente_ = chave;
-            // The same node at a lower cost: its old entry would only go stale in the heap.
-            if (antiga == kVazio || static_cast<int32_t>(antiga) == ordem)
+            if (antiga == kVazio)
                 return;
             chave = antiga;
         }
