@@ -58,6 +58,7 @@ private:
             return grau <= kLigacoesNoNo ? ligacoes : mais + ligacoes[0].destino;
         }
     };
+    static_assert(sizeof(Estado) == 64);
     struct Entrada {
         int32_t no;
         int32_t origem; // -1 for the start

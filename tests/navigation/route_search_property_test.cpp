@@ -84,7 +84,8 @@ TEST(RouteSearchProperty, SameRouteSameExpansionOrderAsTheOrderedLists) {
 }
 
 // Grids large enough that the open list holds hundreds of entries and grows, with long
-// runs of equal costs on the integer lattice and a wall that makes the search flood.
+// runs of equal costs on the integer lattice, crossings of up to eight links and a wall
+// that makes the search flood.
 TEST(RouteSearchProperty, LargeGridsExpandInTheOrderOfTheOrderedLists) {
     std::mt19937 rng(424242);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -107,6 +108,12 @@ TEST(RouteSearchProperty, LargeGridsExpandInTheOrderOfTheOrderedLists) {
                 road(i, i + 1);
             if (row + 1 < side && (row != wall || col > side - 3) && pick(0, 9) > 0)
                 road(i, i + side);
+            // Some crossings with diagonals too: more links than a node holds beside its state.
+            if (col + 1 < side && row + 1 < side && row != wall && pick(0, 3) == 0) {
+                road(i, i + side + 1);
+                if (col > 0)
+                    road(i, i + side - 1);
+            }
         }
         RouteSearch game(points);
         literal::Busca ref(points);
