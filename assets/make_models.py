@@ -240,7 +240,7 @@ def write(name, doc):
 def main():
     OUT.mkdir(exist_ok=True)
     vehicles = [
-        truck("Caminhao", box_body, [(3.0, False), (-3.15, True)]),
+        truck("Caminhao", box_body, [(3.0, False), (-2.6, True), (-3.7, True)]),
         truck("Caminhao2", trailer_body, [(3.0, False), (-1.4, True), (-8.2, True), (-9.5, True)]),
         truck("Caminhao3", tank_body, [(3.0, False), (-2.6, True), (-3.8, True)], high_roof=False),
         bus("Onibus", 12.0, 2.7, 6),

@@ -87,12 +87,13 @@ FAMILIES = [
 
 SKIN_KEY = "SkinCaminhao"
 
-# Rims: the nine sets' materials; sets 0 and 8 carry a spare on the back of the cab.
+# Rims: the nine sets' materials, on the front axle and the rear tandem; sets 0 and 8 carry a
+# spare upright between the cab and the body.
 RIM_MATERIALS = ["Cromado", "Branco", "Vermelho", "PinturaAzul", "LuzAmarela", "Chassi", "LuzVerde",
                  "Concreto", "Bau"]
 RIM_SPOTS = [[1.27, 0.5, 3.0], [-1.27, 0.5, 3.0], [1.27, 0.5, -2.6], [-1.27, 0.5, -2.6], [1.27, 0.5, -3.7],
              [-1.27, 0.5, -3.7]]
-SPARE = {"position": [0, 0.75, -4.75], "scale": [0.8, 0.08, 0.8], "rotation": [90, 0, 0]}
+SPARE = {"position": [0, 1.95, 1.9], "scale": [0.8, 0.08, 0.8], "rotation": [90, 0, 0]}
 
 
 def accessories(add_object, truck_id):
