@@ -22,3 +22,9 @@ int64_t* ListaAberta::Memoria::crescer(const int64_t* h, size_t n, size_t& capac
     capacidade = buffer_.size() - desvio_;
     return buffer_.data() + desvio_;
 }
+
+int32_t* ListaAberta::Memoria::lugares(size_t ordens) {
+    if (lugares_.size() < ordens)
+        lugares_.resize(ordens);
+    return lugares_.data();
+}

@@ -137,7 +137,7 @@ void RouteSearch::writeBack(int expandidos) {
 
 std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& destino) {
     forgetLastSearch();
-    ListaAberta listaAberta(memoriaLista_);
+    ListaAberta listaAberta(memoriaLista_, estados_.size());
     const int alvo = numero_[&destino - pontos_.data()];
     const tg::Vec3 posicaoAlvo = estados_[alvo].posicao;
     {
@@ -157,10 +157,9 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
     int alcancados = 1, fechados = 0;
 
     while (!listaAberta.empty()) {
+        // Each node is in the list once, so the one taken is open, never already closed.
         const int atual = entrada[listaAberta.tirarMenor()].no;
         Estado& a = estados[atual];
-        if (a.gCost < 0) // an older, larger fCost of a node already expanded
-            continue;
         if (atual == alvo) {
             alcancados_ = alcancados;
             writeBack(fechados);
@@ -188,11 +187,13 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
                 e.hCost = distancia::custo(e.posicao, posicaoAlvo);
                 e.ordem = alcancados;
                 entrada[alcancados++] = {v, atual};
+                e.gCost = custo;
+                listaAberta.push(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
             } else {
                 entrada[e.ordem].origem = atual;
+                e.gCost = custo;
+                listaAberta.diminuir(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
             }
-            e.gCost = custo;
-            listaAberta.push(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
         }
     }
     alcancados_ = alcancados;

@@ -2,10 +2,12 @@
 // reuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "navigation/lista_aberta.h"
 
@@ -13,27 +15,44 @@ namespace {
 
 using Chave = std::pair<int, int>; // (fCost, order), the order the list must give back
 
-// Pushes and pops at random, the way a search mixes them, and checks every pop against the set.
+// Pushes, lowers and pops at random, the way a search mixes them, and checks every pop
+// against an ordered set of the entries in the list.
 void interleave(ListaAberta::Memoria& memoria, std::mt19937& rng, int entries, int fCosts) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    ListaAberta lista(memoria);
-    std::multiset<Chave> ref;
-    int ordem = 0;
-    while (ordem < entries || !ref.empty()) {
+    ListaAberta lista(memoria, static_cast<size_t>(entries));
+    std::set<Chave> ref;
+    std::vector<int> custo;  // by order: its fCost while in the list
+    std::vector<int> dentro; // the orders in the list
+    while (static_cast<int>(custo.size()) < entries || !ref.empty()) {
         ASSERT_EQ(lista.empty(), ref.empty());
+        int ordem = static_cast<int>(custo.size());
         if (ordem < entries && (ref.empty() || pick(0, 2) > 0)) {
-            // A run of pushes as an expansion makes them; an old order comes back with a new cost.
+            // A run as an expansion makes it: new entries, and entries at a lower cost.
             for (int k = pick(1, 4); k > 0 && ordem < entries; --k) {
-                int f = pick(0, 9) == 0   ? (pick(0, 1) ? INT_MAX : INT_MIN)
+                int f = pick(0, 9) == 0   ? (pick(0, 1) ? INT_MAX : INT_MIN + 100)
                         : pick(0, 1) == 0 ? pick(-fCosts, fCosts)
                                           : pick(0, 3);
-                int o = pick(0, 3) == 0 && ordem > 0 ? pick(0, ordem - 1) : ordem++;
-                lista.push(f, o);
-                ref.insert({f, o});
+                if (!dentro.empty() && pick(0, 3) == 0) {
+                    int o = dentro[pick(0, static_cast<int>(dentro.size()) - 1)];
+                    if (custo[o] == INT_MIN)
+                        continue;
+                    int menor = std::max(INT_MIN, std::min(f, custo[o] - 1));
+                    ref.erase({custo[o], o});
+                    custo[o] = menor;
+                    ref.insert({menor, o});
+                    lista.diminuir(menor, o);
+                } else {
+                    custo.push_back(f);
+                    dentro.push_back(ordem);
+                    ref.insert({f, ordem});
+                    lista.push(f, ordem++);
+                }
             }
         } else {
-            ASSERT_EQ(lista.tirarMenor(), ref.begin()->second);
+            int o = ref.begin()->second;
+            ASSERT_EQ(lista.tirarMenor(), o);
             ref.erase(ref.begin());
+            dentro.erase(std::find(dentro.begin(), dentro.end(), o));
         }
     }
     EXPECT_TRUE(lista.empty());
@@ -43,11 +62,13 @@ void interleave(ListaAberta::Memoria& memoria, std::mt19937& rng, int entries, i
 
 TEST(ListaAberta, GivesTheSmallestCostThenTheEarliestOrder) {
     ListaAberta::Memoria memoria;
-    ListaAberta lista(memoria);
-    const Chave pushes[] = {{5, 0}, {3, 1}, {3, 2}, {9, 3}, {3, 4}, {-2, 5}, {5, 6}, {1, 1}};
+    ListaAberta lista(memoria, 8);
+    const Chave pushes[] = {{5, 0}, {3, 1}, {3, 2}, {9, 3}, {3, 4}, {-2, 5}, {5, 6}};
     for (auto [f, o] : pushes)
         lista.push(f, o);
-    for (int want : {5, 1, 1, 2, 4, 0, 6, 3})
+    lista.diminuir(1, 3); // now before 1, 2 and 4
+    lista.diminuir(4, 6); // now before 0
+    for (int want : {5, 3, 1, 2, 4, 6, 0})
         EXPECT_EQ(lista.tirarMenor(), want);
     EXPECT_TRUE(lista.empty());
 }
@@ -68,12 +89,12 @@ TEST(ListaAberta, SameOrderAsASortedSetThroughGrowthAndReuse) {
 TEST(ListaAberta, AListLeftWithEntriesLeavesNoneForTheNext) {
     ListaAberta::Memoria memoria;
     {
-        ListaAberta lista(memoria);
+        ListaAberta lista(memoria, 500);
         for (int o = 0; o < 500; ++o)
             lista.push(500 - o, o);
         lista.tirarMenor(); // a search that ends at its destination leaves the rest
     }
-    ListaAberta lista(memoria);
+    ListaAberta lista(memoria, 2);
     EXPECT_TRUE(lista.empty());
     lista.push(7, 0);
     lista.push(7, 1);
