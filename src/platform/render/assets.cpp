@@ -2,6 +2,7 @@
 #include "platform/render/assets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,6 +214,10 @@ std::shared_ptr<Mesh> Assets::loadModel(const std::string& name, int depth) {
                     fail("unknown key of a model", it.key());
             m = std::make_shared<Mesh>();
             m->name = name;
+            // The same parts, each coarse where it has a coarse version.
+            auto coarse = std::make_shared<Mesh>();
+            coarse->name = name;
+            float coarseError = 0;
             Registry none;
             ReadContext ctx{none, [](const std::string&) -> Object* { return nullptr; }, nullptr};
             for (size_t i = 0; i < j["parts"].size(); ++i) {
@@ -241,12 +246,22 @@ std::shared_ptr<Mesh> Assets::loadModel(const std::string& name, int depth) {
                     Mat4 placement = glm::translate(Mat4(1), pos) * glm::mat4_cast(rot) *
                                      glm::scale(Mat4(1), scale);
                     m->append(*part, placement, slot);
+                    if (const auto& c = part->coarse()) {
+                        coarse->append(*c, placement, slot);
+                        float stretch =
+                            std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+                        coarseError = std::max(coarseError, part->coarseError() * stretch);
+                    } else {
+                        coarse->append(*part, placement, slot);
+                    }
                 } catch (const SceneError& e) {
                     fail(e.what(), at + e.where);
                 } catch (const Json::exception& e) {
                     fail(e.what(), at);
                 }
             }
+            if (coarse->triangleCount() < m->triangleCount())
+                m->setCoarse(coarse, coarseError);
         }
     }
     if (!m && standIns_) {

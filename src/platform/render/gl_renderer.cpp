@@ -429,9 +429,11 @@ struct GlRenderer::Impl {
             if (!mr->castShadows || !mr->mesh)
                 continue;
             Mat4 model = mr->transform().localToWorld();
-            if (!frustum.sees(boundsOf(*mr->mesh, model)))
+            Sphere bounds = boundsOf(*mr->mesh, model);
+            if (!frustum.sees(bounds))
                 continue;
-            const auto& buffers = resources->mesh(mr->mesh);
+            float texels = pixelsAcross(bounds, proj, true, {}, shadowSize);
+            const auto& buffers = resources->mesh(shownMesh(*mr, texels));
             auto at = static_cast<uint32_t>(placed.size());
             placed.push_back({model, glm::mat3(1)});
             for (size_t s = 0; s < buffers.submeshes.size() && s < mr->materials.size(); ++s) {
@@ -674,6 +676,19 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
+    // The renderer's mesh, or its coarse version where that strays from it by less than the
+    // quality's pixels at `pixels` across.
+    const std::shared_ptr<Mesh>& shownMesh(const MeshRenderer& mr, float pixels) const {
+        const Mesh& mesh = *mr.mesh;
+        const std::shared_ptr<Mesh>& c = mesh.coarse();
+        if (!c || c->submeshes.size() != mesh.submeshes.size())
+            return mr.mesh;
+        float across = glm::length(mesh.boundsMax - mesh.boundsMin);
+        if (pixels * mesh.coarseError() < quality->coarseError * across)
+            return c;
+        return mr.mesh;
+    }
+
     // What `cam` sees of the mesh renderers, into `solid` and `blended`: inside the frustum,
     // and not smaller on screen than the quality's few pixels.
     void gatherVisible(const Camera& cam, const Frustum& frustum, const Mat4& proj, Vec3 eye,
@@ -713,7 +728,7 @@ struct GlRenderer::Impl {
                     continue;
                 }
             }
-            const auto& buffers = resources->mesh(mr->mesh);
+            const auto& buffers = resources->mesh(shownMesh(*mr, px));
             auto at = static_cast<uint32_t>(placed.size());
             placed.push_back({model, glm::transpose(glm::inverse(glm::mat3(model)))});
             for (size_t slot = 0; slot < buffers.submeshes.size() && slot < mr->materials.size();

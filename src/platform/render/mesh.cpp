@@ -168,17 +168,38 @@ std::shared_ptr<Mesh> Mesh::sphere(int segments) {
     return m;
 }
 
+const std::shared_ptr<Mesh>& Mesh::coarse() const {
+    static const std::shared_ptr<Mesh> none;
+    return coarse_ && coarseOf_ == version ? coarse_ : none;
+}
+
+void Mesh::setCoarse(std::shared_ptr<Mesh> c, float error) {
+    coarse_ = std::move(c);
+    coarseOf_ = version;
+    coarseError_ = error;
+}
+
+// Eight sides, where a circle of radius 0.5 is drawn with twenty.
+constexpr int kCoarseSegments = 8;
+const float kCoarseRoundError = 0.5f * (1 - std::cos(kPi / kCoarseSegments));
+
 std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     if (name == "Box" || name == "Cube")
         return box();
-    if (name == "Cylinder")
-        return cylinder();
+    if (name == "Cylinder") {
+        auto m = cylinder();
+        m->setCoarse(cylinder(kCoarseSegments), kCoarseRoundError);
+        return m;
+    }
     if (name == "Plane")
         return plane();
     if (name == "Quad")
         return quad();
-    if (name == "Sphere")
-        return sphere();
+    if (name == "Sphere") {
+        auto m = sphere();
+        m->setCoarse(sphere(kCoarseSegments), kCoarseRoundError);
+        return m;
+    }
     return nullptr;
 }
 

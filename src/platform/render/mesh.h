@@ -25,6 +25,13 @@ public:
     uint64_t version = 0; // bumped on change, so the GPU copy is renewed
     Vec3 boundsMin{0}, boundsMax{0};
 
+    // Fewer triangles in the same slots, for when the mesh is small on screen: null when there
+    // is none or the mesh changed since it was made.
+    const std::shared_ptr<Mesh>& coarse() const;
+    // How far, in the mesh's units, the coarse version strays from this one at most.
+    float coarseError() const { return coarseError_; }
+    void setCoarse(std::shared_ptr<Mesh> c, float error);
+
     void recalculateBounds();
     size_t triangleCount() const;
     // Adds `part`'s triangles, placed by `placement`, to material slot `slot`.
@@ -32,6 +39,7 @@ public:
 
     // The primitives: a unit box, a cylinder of radius 0.5 and height 2 along
     // Y, a 10 x 10 plane facing up, a unit quad facing -Z, a sphere of radius 0.5.
+    // By name, the round ones come with a coarse version.
     static std::shared_ptr<Mesh> box();
     static std::shared_ptr<Mesh> cylinder(int segments = 20);
     static std::shared_ptr<Mesh> plane();
@@ -39,6 +47,11 @@ public:
     static std::shared_ptr<Mesh> sphere(int segments = 16);
     // "Box" (or "Cube"), "Cylinder", "Plane", "Quad", "Sphere"; null otherwise.
     static std::shared_ptr<Mesh> primitive(const std::string& name);
+
+private:
+    std::shared_ptr<Mesh> coarse_;
+    uint64_t coarseOf_ = 0; // the version it was made for
+    float coarseError_ = 0;
 };
 
 // Scene fields name them; read in the .cpp, where the JSON is.

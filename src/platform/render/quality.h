@@ -14,6 +14,7 @@ struct QualityLevel {
     int pixelLights;       // lamps besides the sun
     float cullPixels;      // objects narrower than this on screen are not drawn
     float lodPixels;       // detailed objects narrower than this draw as their bounds box
+    float coarseError;     // pixels a mesh's coarse version may stray from its true shape
 };
 
 inline constexpr int kQualityLevels = 6;

@@ -12,12 +12,12 @@ namespace tg {
 const std::array<QualityLevel, kQualityLevels>& qualityLevels() {
     // Low levels trade pixels and shadows for speed on small phones.
     static const std::array<QualityLevel, kQualityLevels> levels{{
-        {"Muito baixo", 0.5f, 0, false, 120, 1, 0, 1.0f, 6},
-        {"Baixo", 0.7f, 0, false, 200, 1, 1, 1.0f, 5},
-        {"Medio", 0.85f, 512, false, 300, 1, 2, 0.75f, 4},
-        {"Alto", 1.0f, 1024, true, 500, 2, 4, 0.75f, 4},
-        {"Muito alto", 1.0f, 2048, true, 800, 4, 4, 0.5f, 3},
-        {"Ultra", 1.0f, 4096, true, 1200, 8, 8, 0.5f, 2},
+        {"Muito baixo", 0.5f, 0, false, 120, 1, 0, 1.0f, 6, 0.5f},
+        {"Baixo", 0.7f, 0, false, 200, 1, 1, 1.0f, 5, 0.5f},
+        {"Medio", 0.85f, 512, false, 300, 1, 2, 0.75f, 4, 0.5f},
+        {"Alto", 1.0f, 1024, true, 500, 2, 4, 0.75f, 4, 0.5f},
+        {"Muito alto", 1.0f, 2048, true, 800, 4, 4, 0.5f, 3, 0.35f},
+        {"Ultra", 1.0f, 4096, true, 1200, 8, 8, 0.5f, 2, 0.25f},
     }};
     return levels;
 }

@@ -109,6 +109,21 @@ TEST(Culling, ADetailedObjectFewPixelsWideDrawsAsItsBoundsBoxInItsColour) {
     EXPECT_TRUE(near(f.pixel(kW / 2 + 4, kH / 2), kBlack)) << "and no bigger than it was";
 }
 
+TEST(Culling, ARoundObjectSmallOnScreenDrawsItsCoarseVersion) {
+    test::WindowFixture f(kW, kH);
+    TG_REQUIRE_WINDOW(f);
+    f.loadScene(sceneWith(unlitBox("Poste", {0, 0, 0}, 1, "[1, 0, 0]", "Cylinder")));
+    auto full = Mesh::primitive("Cylinder");
+    f.frames(1);
+    EXPECT_EQ(f.engine().renderer().stats().triangles, full->triangleCount())
+        << "40 pixels across: eight sides would show";
+    f.world().find("Poste")->transform().setLocalScale(Vec3(0.5f));
+    f.frames(1);
+    f.grab();
+    EXPECT_EQ(f.engine().renderer().stats().triangles, full->coarse()->triangleCount());
+    EXPECT_TRUE(near(f.pixel(kW / 2, kH / 2), kRed));
+}
+
 // Boxes turned and stretched every way, lit by a sun with shadows over a ground.
 const char* kLitBoxes = R"({ "objects": [
   { "id": "cam", "name": "Camera", "tag": "MainCamera", "position": [0, 6, -9], "rotation": [30, 0, 0],

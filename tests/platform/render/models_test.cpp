@@ -170,6 +170,37 @@ TEST(SceneAssets, NamesFindTheSameSharedAssetsAndModelsKeepTheirSlots) {
     EXPECT_EQ(inPlace.mainTexture->width, 32) << "placa.jpg, a JPEG";
 }
 
+TEST(SceneAssets, RoundPartsGiveModelsACoarseVersionInTheSameSlotsUntilTheMeshChanges) {
+    EXPECT_FALSE(Mesh::primitive("Box")->coarse()) << "nothing to save on a box";
+    for (const char* round : {"Cylinder", "Sphere"}) {
+        SCOPED_TRACE(round);
+        auto m = Mesh::primitive(round);
+        ASSERT_TRUE(m->coarse());
+        EXPECT_LT(m->coarse()->triangleCount(), m->triangleCount() / 2);
+        EXPECT_GT(m->coarseError(), 0.0f);
+        EXPECT_LT(m->coarseError(), 0.05f) << "of a shape 1 m across";
+    }
+
+    test::GameFixture game;
+    game.loadScene(R"({ "objects": [
+      { "id": "a", "name": "A", "components": [ { "type": "MeshRenderer", "mesh": "Caminhao",
+        "materials": ["Pintura", "Chassi", "Vidro", "Pneu", "Bau"] } ] } ] })");
+    auto mesh = game.world().find("A")->getComponent<MeshRenderer>()->mesh;
+    const auto& coarse = mesh->coarse();
+    ASSERT_TRUE(coarse) << "the wheels are cylinders";
+    EXPECT_LT(coarse->triangleCount(), mesh->triangleCount());
+    ASSERT_EQ(coarse->submeshes.size(), mesh->submeshes.size());
+    for (size_t slot = 0; slot < mesh->submeshes.size(); ++slot)
+        EXPECT_EQ(coarse->submeshes[slot].empty(), mesh->submeshes[slot].empty());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(coarse->boundsMin[axis], mesh->boundsMin[axis], mesh->coarseError());
+        EXPECT_NEAR(coarse->boundsMax[axis], mesh->boundsMax[axis], mesh->coarseError());
+    }
+
+    mesh->append(*Mesh::box(), Mat4(1), 0);
+    EXPECT_FALSE(mesh->coarse()) << "it no longer matches";
+}
+
 TEST(SceneAssets, AMissingAssetFailsTheLoadNamingObjectAndField) {
     test::GameFixture game;
     struct Case {
