@@ -201,10 +201,14 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
     return std::nullopt;
 }
 
+// Counted first and filled from the end: one allocation, however long the route.
 std::vector<Ponto*> RouteSearch::RetornarCaminho(Ponto& destino) {
-    std::vector<Ponto*> caminho{&destino};
-    for (Ponto* p = destino.origem; p; p = p->origem)
-        caminho.push_back(p);
-    std::reverse(caminho.begin(), caminho.end());
+    size_t n = 1;
+    for (const Ponto* p = destino.origem; p; p = p->origem)
+        ++n;
+    std::vector<Ponto*> caminho(n);
+    Ponto* p = &destino;
+    for (size_t k = n; k-- > 0; p = p->origem)
+        caminho[k] = p;
     return caminho;
 }
