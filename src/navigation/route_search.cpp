@@ -129,10 +129,10 @@ void RouteSearch::writeBack(int expandidos) {
         Ponto& p = pontos_[ponto_[e.no]];
         p.gCost = s.gCost < 0 ? ~s.gCost : s.gCost;
         p.hCost = s.hCost;
-        p.origem = e.origem < 0 ? nullptr : &pontos_[ponto_[e.origem]];
+        p.origem = e.origem < 0 ? nullptr : &pontos_[e.origem];
     }
     for (int k = 0; k < expandidos; ++k)
-        listaFechada_.push_back(&pontos_[ponto_[expandidos_[k]]]);
+        listaFechada_.push_back(&pontos_[expandidos_[k]]);
 }
 
 std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& destino) {
@@ -154,6 +154,7 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
     const Ligacao* mais = mais_.data();
     Entrada* entrada = entrada_.data();
     int32_t* expandidos = expandidos_.data();
+    const int32_t* ponto = ponto_.data();
     int alcancados = 1, fechados = 0;
 
     while (!listaAberta.empty()) {
@@ -168,7 +169,8 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
         const int gAtual = a.gCost;
         // Closed: the cost kept with its bits flipped, below every cost a link can offer.
         a.gCost = ~gAtual;
-        expandidos[fechados++] = atual;
+        const int32_t pontoAtual = ponto[atual];
+        expandidos[fechados++] = pontoAtual;
 
         const Ligacao* primeiro = a.primeira(mais);
         const Ligacao* fim = primeiro + a.grau;
@@ -186,11 +188,11 @@ std::optional<std::vector<Ponto*>> RouteSearch::FindRoute(Ponto& inicio, Ponto& 
             if (e.gCost == kSemCaminho) {
                 e.hCost = distancia::custo(e.posicao, posicaoAlvo);
                 e.ordem = alcancados;
-                entrada[alcancados++] = {v, atual};
+                entrada[alcancados++] = {v, pontoAtual};
                 e.gCost = custo;
                 listaAberta.push(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
             } else {
-                entrada[e.ordem].origem = atual;
+                entrada[e.ordem].origem = pontoAtual;
                 e.gCost = custo;
                 listaAberta.diminuir(somaSaturada(int64_t{custo} + e.hCost + e.peso), e.ordem);
             }

@@ -60,8 +60,8 @@ private:
     };
     static_assert(sizeof(Estado) == 64);
     struct Entrada {
-        int32_t no;
-        int32_t origem; // -1 for the start
+        int32_t no;     // by search number
+        int32_t origem; // the index in pontos_ it was reached from, -1 for the start
     };
 
     void layOut(const std::vector<Point>& points);
@@ -78,7 +78,7 @@ private:
     std::vector<Ligacao> mais_;       // the links of nodes with more than fit in their Estado
     std::vector<Entrada> entrada_;    // every node reached, in entry order; room for all
     int alcancados_ = 0;              // how many of entrada_ the last search filled
-    std::vector<int32_t> expandidos_; // the nodes expanded, in order; room for all
+    std::vector<int32_t> expandidos_; // indices in pontos_ of the nodes expanded; room for all
     NearestPointIndex perto_;
     ListaAberta::Memoria memoriaLista_;
     std::vector<Ponto*> listaFechada_;
