@@ -80,7 +80,33 @@ struct Scenario {
     std::vector<tg::Vec3> positions; // where a route check looks from
 };
 
-constexpr size_t kTrips = 256;
+constexpr int kTripBits = 8;
+constexpr size_t kTrips = size_t{1} << kTripBits;
+
+// The trips from least to most work, then taken in bit-reversed order: every run of the
+// first 2, 4, 8... trips spans the whole range evenly. A contender that stops part way
+// through a cycle (each runs as many as its time allows) then averages nearly the same mix
+// of short and long trips as one that ran whole cycles, and the slow literal form, which
+// runs a handful, is timed on trips like the rest instead of the first few.
+void interleaveByWork(Scenario& s) {
+    std::vector<size_t> byWork(kTrips);
+    for (size_t k = 0; k < kTrips; ++k)
+        byWork[k] = k;
+    std::stable_sort(byWork.begin(), byWork.end(), [&](size_t a, size_t b) {
+        return s.answers[a].expanded < s.answers[b].expanded;
+    });
+    std::vector<Trip> trips;
+    std::vector<Answer> answers;
+    for (size_t k = 0; k < kTrips; ++k) {
+        size_t r = 0;
+        for (int bit = 0; bit < kTripBits; ++bit)
+            r |= ((k >> bit) & 1) << (kTripBits - 1 - bit);
+        trips.push_back(s.trips[byWork[r]]);
+        answers.push_back(std::move(s.answers[byWork[r]]));
+    }
+    s.trips = std::move(trips);
+    s.answers = std::move(answers);
+}
 
 // range(0): points; range(1): the Land.
 const Scenario& scenario(const benchmark::State& state) {
@@ -108,6 +134,7 @@ const Scenario& scenario(const benchmark::State& state) {
         s.trips.push_back(t);
         s.answers.push_back(std::move(a));
     }
+    interleaveByWork(s);
     float extent = std::sqrt(static_cast<float>(n)) * 40.0f;
     std::uniform_real_distribution<float> across(-20, extent + 20);
     for (int k = 0; k < 256; ++k)
