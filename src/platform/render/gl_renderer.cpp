@@ -179,6 +179,12 @@ struct GlRenderer::Impl {
         std::array<GLint, kMaxLamps> lampPos, lampColor, lampDir;
     } surf{};
     GLint depthLightViewProj = -1;
+    // Where each of the frame's mesh renderers is, worked out once for every pass.
+    struct Placement {
+        Mat4 model;
+        Sphere bounds;
+    };
+    std::vector<Placement> where;
     // Per pass, reused.
     std::vector<Instance> placed, ordered;
     std::vector<DrawItem> solid, blended;
@@ -425,11 +431,13 @@ struct GlRenderer::Impl {
         glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
         placed.clear();
         solid.clear();
-        for (MeshRenderer* mr : lists->meshes.items()) {
+        const auto& meshes = lists->meshes.items();
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            MeshRenderer* mr = meshes[i];
             if (!mr->castShadows || !mr->mesh)
                 continue;
-            Mat4 model = mr->transform().localToWorld();
-            Sphere bounds = boundsOf(*mr->mesh, model);
+            const Mat4& model = where[i].model;
+            const Sphere& bounds = where[i].bounds;
             if (!frustum.sees(bounds))
                 continue;
             float texels = pixelsAcross(bounds, proj, true, {}, shadowSize);
@@ -676,6 +684,16 @@ struct GlRenderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
+    void placeMeshes() {
+        const auto& meshes = lists->meshes.items();
+        where.resize(meshes.size());
+        for (size_t i = 0; i < meshes.size(); ++i)
+            if (const MeshRenderer* mr = meshes[i]; mr->mesh) {
+                where[i].model = mr->transform().localToWorld();
+                where[i].bounds = boundsOf(*mr->mesh, where[i].model);
+            }
+    }
+
     // The renderer's mesh, or its coarse version where that strays from it by less than the
     // quality's pixels at `pixels` across.
     const std::shared_ptr<Mesh>& shownMesh(const MeshRenderer& mr, float pixels) const {
@@ -697,11 +715,13 @@ struct GlRenderer::Impl {
         solid.clear();
         blended.clear();
         const GlResources::MeshBuffers* box = nullptr;
-        for (MeshRenderer* mr : lists->meshes.items()) {
+        const auto& meshes = lists->meshes.items();
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            MeshRenderer* mr = meshes[i];
             if (!mr->mesh || !cam.seesLayer(mr->gameObject()->layer))
                 continue;
-            Mat4 model = mr->transform().localToWorld();
-            Sphere s = boundsOf(*mr->mesh, model);
+            const Mat4& model = where[i].model;
+            const Sphere& s = where[i].bounds;
             if (!frustum.sees(s))
                 continue;
             float px = pixelsAcross(s, proj, cam.orthographic, eye, viewHeight);
@@ -878,6 +898,7 @@ struct GlRenderer::Impl {
                        std::max(settings->fogEndDistance, settings->fogStartDistance + 0.1f), 1, 0)
                 : Vec4(0, 1, 0, 0);
         fogColor = settings ? settings->fogColor : Color{};
+        placeMeshes();
         gatherLights(viewerOf(world, cameras));
 
         glBindFramebuffer(GL_FRAMEBUFFER, targets.samples > 1 ? targets.msFbo : targets.sceneFbo);
