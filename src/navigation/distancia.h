@@ -4,8 +4,9 @@
 
 #include "platform/core/math.h"
 
-// Only for this library's own files: it is built without fused multiply-adds, so every
-// inlined copy sums exactly like the out-of-line one that the rest of the game calls.
+// Only for code built without fused multiply-adds (this library, and the benchmark that
+// holds other searches to its costs): every inlined copy then sums exactly like the
+// out-of-line one that the rest of the game calls.
 namespace distancia {
 
 inline float quadrada(tg::Vec3 a, tg::Vec3 b) {
