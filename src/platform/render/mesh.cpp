@@ -82,6 +82,7 @@ void Mesh::append(const Mesh& part, const Mat4& placement, int slot) {
         }
     recalculateBounds();
     ++version;
+    coarse_.reset(); // no longer the same shape, and its GPU copy can go
 }
 
 std::shared_ptr<Mesh> Mesh::box() {
