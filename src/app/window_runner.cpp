@@ -37,6 +37,7 @@ int runWindow(const Options& o, std::ostream& err) {
         err << "truckgame: " << e << "\n";
         return kNoWindow;
     }
+    engine->renderer().keepFrames = shooting; // the frame to write outlives its swap
     engine->device().browser =
         launchBrowser; // links go to the desktop's browser; headless runs log them
     if (std::string e = engine->openAudioDevice(); !e.empty())

@@ -71,7 +71,7 @@ void setColor(GlProgram& p, const char* name, Color c) {
 }
 
 // The frame's buffers: the 3D view at the quality's scale (multisampled
-// when it asks), its resolved copy, and the full-size frame with the widgets.
+// when it asks), its resolved copy, and a copy of the finished frame when frames are kept.
 struct Targets {
     int width = 0, height = 0, sceneW = 0, sceneH = 0, samples = 0;
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -323,9 +323,15 @@ struct GlRenderer::Impl {
         targets.sceneDepth = renderbuffer(GL_DEPTH24_STENCIL8, sw, sh, 1);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   targets.sceneDepth);
+    }
+
+    // The copy of the finished frame that readPixels reads, made only while frames are kept.
+    void ensureKeptFrame() {
+        if (targets.finalFbo)
+            return;
         glGenFramebuffers(1, &targets.finalFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, targets.finalFbo);
-        targets.finalTex = colorTexture(w, h);
+        targets.finalTex = colorTexture(targets.width, targets.height);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                targets.finalTex, 0);
     }
@@ -874,7 +880,7 @@ struct GlRenderer::Impl {
 
     // ---- the frame
 
-    void frame(World& world, const QualityLevel& q, const RenderLists& kept,
+    void frame(World& world, const QualityLevel& q, const RenderLists& kept, bool keep,
                const std::function<void(World&, UiBatch&)>& overlay) {
         int w = window.width(), h = window.height();
         if (w <= 0 || h <= 0)
@@ -918,8 +924,9 @@ struct GlRenderer::Impl {
                               targets.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
 
-        // The 3D view stretched to the window, then the widgets at full size.
-        glBindFramebuffer(GL_FRAMEBUFFER, targets.finalFbo);
+        // The 3D view stretched straight into the window, then the widgets at full size over
+        // it: no full-size buffer of our own between them.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -937,13 +944,17 @@ struct GlRenderer::Impl {
             drawUi(batch);
         }
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.finalFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The window's buffer is gone after the swap: a copy for readPixels, when asked for.
+        drawn = keep;
+        if (keep) {
+            ensureKeptFrame();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.finalFbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindVertexArray(0);
         resources->endFrame(world.time().frameCount);
-        drawn = true;
     }
 
     bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
@@ -974,7 +985,7 @@ void GlRenderer::render(World& world) {
         // The main thread's share; the wait for the picture to show is not the renderer's work.
         FrameStats::Scope timed(world.frameStats(), FrameStats::Render);
         double cpu = threadCpuSeconds();
-        impl_->frame(world, quality(), lists(), overlay);
+        impl_->frame(world, quality(), lists(), keepFrames, overlay);
         impl_->stats.cpuSeconds = threadCpuSeconds() - cpu;
     }
     stats_ = impl_->stats;

@@ -39,7 +39,7 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!readPixels(rgba, w, h)) {
-        error = "no frame has been drawn";
+        error = "no frame has been kept";
         return false;
     }
     if (!writePng(path, w, h, rgba)) {

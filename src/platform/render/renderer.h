@@ -53,7 +53,11 @@ public:
     // Fills the widgets' part of a frame; the engine connects the canvases.
     std::function<void(World&, UiBatch&)> overlay;
 
-    // The last frame, top row first; false when nothing is drawn (headless).
+    // On, each frame is also copied aside for readPixels (screenshots, tests); off, frames go
+    // straight to the window, which keeps nothing after the swap.
+    bool keepFrames = false;
+    // The last frame, top row first; false when nothing is drawn (headless) or the last frame
+    // was drawn with keepFrames off.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     // Writes the last frame as a PNG; false with a reason in `error`.
     bool saveScreenshot(const std::string& path, std::string& error);

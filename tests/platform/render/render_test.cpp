@@ -108,6 +108,30 @@ TEST(Render, ScreenshotsAreTheFrameAsDrawn) {
     EXPECT_TRUE(looksLike(decoded.pixel(272, 27), kYellow)) << "top row first, as on screen";
 }
 
+// Frames go straight to the window unless kept: only a kept frame reads back, and the game's
+// own renderer keeps none until asked.
+TEST(Render, OnlyKeptFramesReadBack) {
+    test::WindowFixture f(kW, kH);
+    TG_REQUIRE_WINDOW(f);
+    f.loadScene(kSmallScene);
+    Renderer& r = f.engine().renderer();
+    r.keepFrames = false;
+    f.frames(1);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_FALSE(r.readPixels(rgba, w, h));
+    test::TempDir dir;
+    std::string why;
+    EXPECT_FALSE(r.saveScreenshot(dir.file("quadro.png"), why));
+    EXPECT_FALSE(why.empty());
+    r.keepFrames = true;
+    f.frames(1);
+    f.grab();
+    EXPECT_TRUE(looksLike(f.pixel(272, 27), kYellow)) << "the inset, as drawn to the window";
+    Color box = f.pixel(160, 75);
+    EXPECT_GT(box.r + box.g + box.b, 3 * 200 / 255.0f) << "the box, white";
+}
+
 // A white ground under a box, a sun from the side and a far marker 350 m away, inside the view.
 const char* kQualityScene = R"({ "objects": [
   { "id": "cam", "name": "Camera", "position": [0, 8, -8], "rotation": [40, 0, 0],
@@ -229,6 +253,7 @@ TEST(Render, AWindowOpenedAfterTheSceneLoadedDrawsIt) {
             FAIL() << "no window in CI: " << error;
         GTEST_SKIP() << "no window: " << error;
     }
+    game.engine().renderer().keepFrames = true;
     game.frames(1);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;

@@ -80,6 +80,8 @@ inline WindowFixture::WindowFixture(int width, int height) : width_(width), heig
     o.resizable = false;
     o.fitScreen = false; // the pictures have the asked-for size
     error_ = engine().openWindow(o);
+    if (error_.empty())
+        engine().renderer().keepFrames = true; // every frame readable
 }
 
 inline void WindowFixture::grab() {
