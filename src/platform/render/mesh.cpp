@@ -1,6 +1,7 @@
 // The primitive meshes, and composing them into models.
 #include "platform/render/mesh.h"
 
+#include <array>
 #include <cmath>
 
 namespace tg {
@@ -102,26 +103,43 @@ std::shared_ptr<Mesh> Mesh::cylinder(int segments) {
     auto m = fresh("Cylinder");
     auto& tris = m->submeshes[0];
     const float r = 0.5f, h = 1.0f;
+    // Neighbouring segments share their edge's vertices (the side's smooth normal, the caps'
+    // rims and centres): the same triangles for well under half the vertices to transform. The
+    // seam keeps its own pair, where the side's texture wraps.
+    std::vector<Vec3> around(static_cast<size_t>(segments) + 1);
+    for (int i = 0; i <= segments; ++i) {
+        float a = 2 * kPi * i / segments;
+        around[i] = {std::cos(a), 0, std::sin(a)};
+    }
+    auto column = [&](int i, float y, float v) {
+        float u = static_cast<float>(i) / segments;
+        return addVertex(*m, around[i] * r + Vec3(0, y, 0), around[i], {u, v});
+    };
+    std::vector<uint32_t> bottom, top;
+    for (int i = 0; i <= segments; ++i) {
+        bottom.push_back(column(i, -h, 0));
+        top.push_back(column(i, h, 1));
+    }
+    struct Cap {
+        uint32_t centre;
+        std::vector<uint32_t> rim;
+    };
+    std::array<Cap, 2> caps;
+    for (int k = 0; k < 2; ++k) {
+        Vec3 n{0, k == 0 ? -h : h, 0};
+        caps[k].centre = addVertex(*m, n, glm::normalize(n), {0.5f, 0.5f});
+        for (int i = 0; i <= segments; ++i)
+            caps[k].rim.push_back(
+                addVertex(*m, around[i] * r + n, glm::normalize(n),
+                          {0.5f + around[i].x * 0.5f, 0.5f + around[i].z * 0.5f}));
+    }
     for (int i = 0; i < segments; ++i) {
-        float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
-        Vec3 n0{std::cos(a0), 0, std::sin(a0)}, n1{std::cos(a1), 0, std::sin(a1)};
-        float u0 = static_cast<float>(i) / segments, u1 = static_cast<float>(i + 1) / segments;
-        uint32_t a = addVertex(*m, n0 * r + Vec3(0, -h, 0), n0, {u0, 0});
-        uint32_t b = addVertex(*m, n1 * r + Vec3(0, -h, 0), n1, {u1, 0});
-        uint32_t c = addVertex(*m, n1 * r + Vec3(0, h, 0), n1, {u1, 1});
-        uint32_t d = addVertex(*m, n0 * r + Vec3(0, h, 0), n0, {u0, 1});
-        Vec3 out = glm::normalize(n0 + n1);
-        addTriangle(tris, m->vertices, a, b, c, out);
-        addTriangle(tris, m->vertices, a, c, d, out);
-        for (float y : {-h, h}) {
-            Vec3 n{0, y, 0};
-            uint32_t centre = addVertex(*m, {0, y, 0}, glm::normalize(n), {0.5f, 0.5f});
-            uint32_t p = addVertex(*m, n0 * r + n, glm::normalize(n),
-                                   {0.5f + n0.x * 0.5f, 0.5f + n0.z * 0.5f});
-            uint32_t q = addVertex(*m, n1 * r + n, glm::normalize(n),
-                                   {0.5f + n1.x * 0.5f, 0.5f + n1.z * 0.5f});
-            addTriangle(tris, m->vertices, centre, p, q, n);
-        }
+        Vec3 out = glm::normalize(around[i] + around[i + 1]);
+        addTriangle(tris, m->vertices, bottom[i], bottom[i + 1], top[i + 1], out);
+        addTriangle(tris, m->vertices, bottom[i], top[i + 1], top[i], out);
+        for (int k = 0; k < 2; ++k)
+            addTriangle(tris, m->vertices, caps[k].centre, caps[k].rim[i], caps[k].rim[i + 1],
+                        {0, k == 0 ? -1.0f : 1.0f, 0});
     }
     m->recalculateBounds();
     return m;
