@@ -190,6 +190,48 @@ std::shared_ptr<Material> Assets::makeMaterial(const Json& j, const std::string&
     return m;
 }
 
+namespace {
+
+// A model's coarse versions: level k has each part at its own k-th coarse version (or its
+// coarsest), and strays as far as its farthest-straying part. Levels that save nothing are
+// left out.
+template <class Parts> void linkCoarseVersions(Mesh& model, const Parts& parts) {
+    std::vector<std::shared_ptr<Mesh>> levels;
+    std::vector<float> errors;
+    for (size_t k = 1;; ++k) {
+        auto level = std::make_shared<Mesh>();
+        level->name = model.name;
+        float error = 0;
+        bool coarser = false;
+        for (const auto& p : parts) {
+            const Mesh* at = p.part.get();
+            float strays = 0;
+            for (size_t i = 0; i < k && at->coarse(); ++i) {
+                strays = at->coarseError();
+                at = at->coarse().get();
+                coarser |= i + 1 == k;
+            }
+            level->append(*at, p.placement, p.slot);
+            error = std::max(error, strays * p.stretch);
+        }
+        if (!coarser)
+            break;
+        const Mesh& finer = levels.empty() ? model : *levels.back();
+        if (level->triangleCount() < finer.triangleCount()) {
+            levels.push_back(std::move(level));
+            errors.push_back(error);
+        }
+    }
+    Mesh* at = &model;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        Mesh* next = levels[i].get();
+        at->setCoarse(std::move(levels[i]), errors[i]);
+        at = next;
+    }
+}
+
+} // namespace
+
 std::shared_ptr<Mesh> Assets::mesh(const std::string& name) {
     return loadModel(name, 0);
 }
@@ -214,10 +256,14 @@ std::shared_ptr<Mesh> Assets::loadModel(const std::string& name, int depth) {
                     fail("unknown key of a model", it.key());
             m = std::make_shared<Mesh>();
             m->name = name;
-            // The same parts, each coarse where it has a coarse version.
-            auto coarse = std::make_shared<Mesh>();
-            coarse->name = name;
-            float coarseError = 0;
+            // Each part as placed, for the model's coarse versions.
+            struct Placed {
+                std::shared_ptr<Mesh> part;
+                Mat4 placement;
+                int slot;
+                float stretch;
+            };
+            std::vector<Placed> placedParts;
             Registry none;
             ReadContext ctx{none, [](const std::string&) -> Object* { return nullptr; }, nullptr};
             for (size_t i = 0; i < j["parts"].size(); ++i) {
@@ -246,22 +292,16 @@ std::shared_ptr<Mesh> Assets::loadModel(const std::string& name, int depth) {
                     Mat4 placement = glm::translate(Mat4(1), pos) * glm::mat4_cast(rot) *
                                      glm::scale(Mat4(1), scale);
                     m->append(*part, placement, slot);
-                    if (const auto& c = part->coarse()) {
-                        coarse->append(*c, placement, slot);
-                        float stretch =
-                            std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-                        coarseError = std::max(coarseError, part->coarseError() * stretch);
-                    } else {
-                        coarse->append(*part, placement, slot);
-                    }
+                    placedParts.push_back(
+                        {part, placement, slot,
+                         std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)})});
                 } catch (const SceneError& e) {
                     fail(e.what(), at + e.where);
                 } catch (const Json::exception& e) {
                     fail(e.what(), at);
                 }
             }
-            if (coarse->triangleCount() < m->triangleCount())
-                m->setCoarse(coarse, coarseError);
+            linkCoarseVersions(*m, placedParts);
         }
     }
     if (!m && standIns_) {

@@ -700,17 +700,20 @@ struct GlRenderer::Impl {
             }
     }
 
-    // The renderer's mesh, or its coarse version where that strays from it by less than the
-    // quality's pixels at `pixels` across.
+    // The renderer's mesh, or the coarsest of its coarse versions that strays from it by less
+    // than the quality's pixels at `pixels` across.
     const std::shared_ptr<Mesh>& shownMesh(const MeshRenderer& mr, float pixels) const {
         const Mesh& mesh = *mr.mesh;
-        const std::shared_ptr<Mesh>& c = mesh.coarse();
-        if (!c || c->submeshes.size() != mesh.submeshes.size())
-            return mr.mesh;
-        float across = glm::length(mesh.boundsMax - mesh.boundsMin);
-        if (pixels * mesh.coarseError() < quality->coarseError * across)
-            return c;
-        return mr.mesh;
+        float allowed = quality->coarseError * glm::length(mesh.boundsMax - mesh.boundsMin);
+        const std::shared_ptr<Mesh>* shown = &mr.mesh;
+        for (;;) {
+            const Mesh& at = **shown;
+            const std::shared_ptr<Mesh>& c = at.coarse();
+            if (!c || c->submeshes.size() != mesh.submeshes.size() ||
+                !(pixels * at.coarseError() < allowed))
+                return *shown;
+            shown = &c;
+        }
     }
 
     // What `cam` sees of the mesh renderers, into `solid` and `blended`: inside the frustum,

@@ -198,27 +198,41 @@ void Mesh::setCoarse(std::shared_ptr<Mesh> c, float error) {
     coarseError_ = error;
 }
 
-// Eight sides, where a circle of radius 0.5 is drawn with twenty.
-constexpr int kCoarseSegments = 8;
-const float kCoarseRoundError = 0.5f * (1 - std::cos(kPi / kCoarseSegments));
+namespace {
+
+// How far a circle of radius 0.5 drawn with `segments` sides strays from the true one.
+float roundError(int segments) {
+    return 0.5f * (1 - std::cos(kPi / static_cast<float>(segments)));
+}
+
+// Ever fewer sides for a round mesh drawn with `full`, down to eight, each the coarse version of
+// the one before: the nearer it is, the finer the one that looks the same.
+template <class Make> std::shared_ptr<Mesh> withCoarseVersions(int full, Make make) {
+    std::shared_ptr<Mesh> m = make(full);
+    Mesh* at = m.get();
+    for (int segments : {16, 12, 10, 8})
+        if (segments < full) {
+            auto c = make(segments);
+            Mesh* next = c.get();
+            at->setCoarse(std::move(c), roundError(segments));
+            at = next;
+        }
+    return m;
+}
+
+} // namespace
 
 std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     if (name == "Box" || name == "Cube")
         return box();
-    if (name == "Cylinder") {
-        auto m = cylinder();
-        m->setCoarse(cylinder(kCoarseSegments), kCoarseRoundError);
-        return m;
-    }
+    if (name == "Cylinder")
+        return withCoarseVersions(20, [](int n) { return cylinder(n); });
     if (name == "Plane")
         return plane();
     if (name == "Quad")
         return quad();
-    if (name == "Sphere") {
-        auto m = sphere();
-        m->setCoarse(sphere(kCoarseSegments), kCoarseRoundError);
-        return m;
-    }
+    if (name == "Sphere")
+        return withCoarseVersions(16, [](int n) { return sphere(n); });
     return nullptr;
 }
 

@@ -26,9 +26,10 @@ public:
     Vec3 boundsMin{0}, boundsMax{0};
 
     // Fewer triangles in the same slots, for when the mesh is small on screen: null when there
-    // is none or the mesh changed since it was made.
+    // is none or the mesh changed since it was made. It may have a coarse version in turn.
     const std::shared_ptr<Mesh>& coarse() const;
-    // How far, in the mesh's units, the coarse version strays from this one at most.
+    // How far, in the mesh's units, the coarse version strays from the finest one at most; it
+    // grows along the chain of coarse versions.
     float coarseError() const { return coarseError_; }
     void setCoarse(std::shared_ptr<Mesh> c, float error);
 

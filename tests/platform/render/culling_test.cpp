@@ -2,6 +2,7 @@
 // from its stats and from the pixels of real frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -114,14 +115,26 @@ TEST(Culling, ARoundObjectSmallOnScreenDrawsItsCoarseVersion) {
     TG_REQUIRE_WINDOW(f);
     f.loadScene(sceneWith(unlitBox("Poste", {0, 0, 0}, 1, "[1, 0, 0]", "Cylinder")));
     auto full = Mesh::primitive("Cylinder");
+    std::vector<size_t> counts; // the versions, finest first
+    for (const Mesh* m = full.get(); m; m = m->coarse().get())
+        counts.push_back(m->triangleCount());
     f.frames(1);
-    EXPECT_EQ(f.engine().renderer().stats().triangles, full->triangleCount())
-        << "40 pixels across: eight sides would show";
-    f.world().find("Poste")->transform().setLocalScale(Vec3(0.5f));
-    f.frames(1);
-    f.grab();
-    EXPECT_EQ(f.engine().renderer().stats().triangles, full->coarse()->triangleCount());
-    EXPECT_TRUE(near(f.pixel(kW / 2, kH / 2), kRed));
+    size_t before = f.engine().renderer().stats().triangles;
+    EXPECT_GT(before, counts.back()) << "40 pixels across: eight sides would show";
+    // Smaller on screen, ever coarser versions down the chain, and the same picture.
+    for (float scale : {0.5f, 0.25f, 0.15f}) {
+        SCOPED_TRACE(scale);
+        f.world().find("Poste")->transform().setLocalScale(Vec3(scale));
+        f.frames(1);
+        f.grab();
+        size_t drawn = f.engine().renderer().stats().triangles;
+        EXPECT_NE(std::find(counts.begin(), counts.end(), drawn), counts.end()) << "one version";
+        EXPECT_LT(drawn, full->triangleCount());
+        EXPECT_LE(drawn, before);
+        before = drawn;
+        EXPECT_TRUE(near(f.pixel(kW / 2, kH / 2), kRed));
+    }
+    EXPECT_EQ(before, counts.back()) << "the smallest, the coarsest";
 }
 
 // Boxes turned and stretched every way, lit by a sun with shadows over a ground.

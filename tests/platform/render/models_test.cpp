@@ -176,9 +176,16 @@ TEST(SceneAssets, RoundPartsGiveModelsACoarseVersionInTheSameSlotsUntilTheMeshCh
         SCOPED_TRACE(round);
         auto m = Mesh::primitive(round);
         ASSERT_TRUE(m->coarse());
-        EXPECT_LT(m->coarse()->triangleCount(), m->triangleCount() / 2);
-        EXPECT_GT(m->coarseError(), 0.0f);
-        EXPECT_LT(m->coarseError(), 0.05f) << "of a shape 1 m across";
+        // Each version coarser and straying farther than the one before.
+        const Mesh* at = m.get();
+        float error = 0;
+        for (; at->coarse(); at = at->coarse().get()) {
+            EXPECT_LT(at->coarse()->triangleCount(), at->triangleCount());
+            EXPECT_GT(at->coarseError(), error);
+            error = at->coarseError();
+        }
+        EXPECT_LT(at->triangleCount(), m->triangleCount() / 2) << "the coarsest";
+        EXPECT_LT(error, 0.05f) << "of a shape 1 m across";
     }
 
     test::GameFixture game;
@@ -186,16 +193,24 @@ TEST(SceneAssets, RoundPartsGiveModelsACoarseVersionInTheSameSlotsUntilTheMeshCh
       { "id": "a", "name": "A", "components": [ { "type": "MeshRenderer", "mesh": "Caminhao",
         "materials": ["Pintura", "Chassi", "Vidro", "Pneu", "Bau"] } ] } ] })");
     auto mesh = game.world().find("A")->getComponent<MeshRenderer>()->mesh;
-    const auto& coarse = mesh->coarse();
-    ASSERT_TRUE(coarse) << "the wheels are cylinders";
-    EXPECT_LT(coarse->triangleCount(), mesh->triangleCount());
-    ASSERT_EQ(coarse->submeshes.size(), mesh->submeshes.size());
-    for (size_t slot = 0; slot < mesh->submeshes.size(); ++slot)
-        EXPECT_EQ(coarse->submeshes[slot].empty(), mesh->submeshes[slot].empty());
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(coarse->boundsMin[axis], mesh->boundsMin[axis], mesh->coarseError());
-        EXPECT_NEAR(coarse->boundsMax[axis], mesh->boundsMax[axis], mesh->coarseError());
+    ASSERT_TRUE(mesh->coarse()) << "the wheels are cylinders";
+    // Every version down the chain: fewer triangles, the same slots, the same box within what
+    // it strays.
+    int versions = 0;
+    for (const Mesh* finer = mesh.get(); finer->coarse(); finer = finer->coarse().get()) {
+        SCOPED_TRACE(++versions);
+        const Mesh& coarse = *finer->coarse();
+        EXPECT_LT(coarse.triangleCount(), finer->triangleCount());
+        EXPECT_EQ(coarse.coarse() != nullptr, coarse.coarseError() > finer->coarseError());
+        ASSERT_EQ(coarse.submeshes.size(), mesh->submeshes.size());
+        for (size_t slot = 0; slot < mesh->submeshes.size(); ++slot)
+            EXPECT_EQ(coarse.submeshes[slot].empty(), mesh->submeshes[slot].empty());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(coarse.boundsMin[axis], mesh->boundsMin[axis], finer->coarseError());
+            EXPECT_NEAR(coarse.boundsMax[axis], mesh->boundsMax[axis], finer->coarseError());
+        }
     }
+    EXPECT_GT(versions, 1) << "nearer ones finer than the farthest";
 
     mesh->append(*Mesh::box(), Mat4(1), 0);
     EXPECT_FALSE(mesh->coarse()) << "it no longer matches";
