@@ -192,34 +192,32 @@ std::shared_ptr<Material> Assets::makeMaterial(const Json& j, const std::string&
 
 namespace {
 
-// A model's coarse versions: level k has each part at its own k-th coarse version (or its
-// coarsest), and strays as far as its farthest-straying part. Levels that save nothing are
-// left out.
+// A model's coarse versions, one for each distance its parts allow: the version that may
+// stray by E has every part at its coarsest version straying no farther than E, so small parts
+// turn coarse nearer than big ones. Versions that save under a tenth of the triangles of the
+// one before are left out.
 template <class Parts> void linkCoarseVersions(Mesh& model, const Parts& parts) {
+    std::vector<float> budgets;
+    for (const auto& p : parts)
+        for (const Mesh* at = p.part.get(); at->coarse(); at = at->coarse().get())
+            budgets.push_back(at->coarseError() * p.stretch);
+    std::sort(budgets.begin(), budgets.end());
+    budgets.erase(std::unique(budgets.begin(), budgets.end()), budgets.end());
     std::vector<std::shared_ptr<Mesh>> levels;
     std::vector<float> errors;
-    for (size_t k = 1;; ++k) {
+    for (float budget : budgets) {
         auto level = std::make_shared<Mesh>();
         level->name = model.name;
-        float error = 0;
-        bool coarser = false;
         for (const auto& p : parts) {
             const Mesh* at = p.part.get();
-            float strays = 0;
-            for (size_t i = 0; i < k && at->coarse(); ++i) {
-                strays = at->coarseError();
+            while (at->coarse() && at->coarseError() * p.stretch <= budget)
                 at = at->coarse().get();
-                coarser |= i + 1 == k;
-            }
             level->append(*at, p.placement, p.slot);
-            error = std::max(error, strays * p.stretch);
         }
-        if (!coarser)
-            break;
         const Mesh& finer = levels.empty() ? model : *levels.back();
-        if (level->triangleCount() < finer.triangleCount()) {
+        if (level->triangleCount() * 10 <= finer.triangleCount() * 9) {
             levels.push_back(std::move(level));
-            errors.push_back(error);
+            errors.push_back(budget);
         }
     }
     Mesh* at = &model;
