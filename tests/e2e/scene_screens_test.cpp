@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,16 +11,11 @@
 
 #include "platform/core/files.h"
 #include "platform/render/material.h"
+#include "platform/render/window_fixture.h"
 #include "support/fixtures.h"
 #include "support/game_process.h"
 
 namespace {
-
-// Where a missing window fails the test rather than skips it.
-bool inCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
 
 std::vector<std::string> shippedScenes() {
     std::vector<std::string> names;
@@ -51,7 +45,7 @@ struct SceneScreens : ::testing::TestWithParam<std::string> {
                 input + " --prefs " + dir.file(name + ".db"),
             "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
             "MESA_SHADER_CACHE_DISABLE=true");
-        if (r.code != 0 && !inCi() && r.both().find("no window") != std::string::npos) {
+        if (r.code != 0 && !tg::test::inCi() && r.both().find("no window") != std::string::npos) {
             skipped = r.both();
             return false;
         }
