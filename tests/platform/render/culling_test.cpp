@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kW = 320, kH = 180;
 
-bool near(Color c, Color want, float tolerance = 0.12f) {
-    return std::abs(c.r - want.r) < tolerance && std::abs(c.g - want.g) < tolerance &&
-           std::abs(c.b - want.b) < tolerance;
-}
-
 // A camera 10 m before the origin looking +Z over a black background (15.4 px a metre at z = 0,
 // the view's edges at x = +-10.4 m), and whatever `objects` adds.
 std::string sceneWith(const std::string& objects) {
@@ -56,8 +51,8 @@ TEST(Culling, WhatIsOutsideTheViewIsNotDrawnAndWhatStraddlesItsEdgeIs) {
     const Renderer::Stats& s = f.engine().renderer().stats();
     EXPECT_EQ(s.drawCalls, 2) << "the box in the middle and the one on the edge";
     EXPECT_EQ(s.triangles, 24u);
-    EXPECT_TRUE(near(f.pixel(kW / 2, kH / 2), kRed));
-    EXPECT_TRUE(near(f.pixel(kW - 3, kH / 2), kGreen)) << "the half inside the view shows";
+    EXPECT_TRUE(test::near(f.pixel(kW / 2, kH / 2), kRed));
+    EXPECT_TRUE(test::near(f.pixel(kW - 3, kH / 2), kGreen)) << "the half inside the view shows";
 
     // The one outside comes in when it moves into the view.
     f.world().find("Fora")->transform().setPosition({-5, 0, 0});
@@ -106,8 +101,8 @@ TEST(Culling, ADetailedObjectFewPixelsWideDrawsAsItsBoundsBoxInItsColour) {
     const Renderer::Stats& s = f.engine().renderer().stats();
     EXPECT_EQ(s.simplified, 1);
     EXPECT_EQ(s.triangles, 12u);
-    EXPECT_TRUE(near(f.pixel(kW / 2, kH / 2), kRed)) << "still there, in its colour";
-    EXPECT_TRUE(near(f.pixel(kW / 2 + 4, kH / 2), kBlack)) << "and no bigger than it was";
+    EXPECT_TRUE(test::near(f.pixel(kW / 2, kH / 2), kRed)) << "still there, in its colour";
+    EXPECT_TRUE(test::near(f.pixel(kW / 2 + 4, kH / 2), kBlack)) << "and no bigger than it was";
 }
 
 TEST(Culling, ARoundObjectSmallOnScreenDrawsItsCoarseVersion) {
@@ -132,7 +127,7 @@ TEST(Culling, ARoundObjectSmallOnScreenDrawsItsCoarseVersion) {
         EXPECT_LT(drawn, full->triangleCount());
         EXPECT_LE(drawn, before);
         before = drawn;
-        EXPECT_TRUE(near(f.pixel(kW / 2, kH / 2), kRed));
+        EXPECT_TRUE(test::near(f.pixel(kW / 2, kH / 2), kRed));
     }
     EXPECT_EQ(before, counts.back()) << "the smallest, the coarsest";
 }
@@ -176,7 +171,7 @@ TEST(Batching, ManyOfTheSameDrawInOneCallAndLookAsDrawnOneByOne) {
     int differ = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            differ += !near(f.pixel(x, y), together[static_cast<size_t>(y * kW + x)], 0.01f);
+            differ += !test::near(f.pixel(x, y), together[static_cast<size_t>(y * kW + x)], 0.01f);
     EXPECT_EQ(differ, 0);
 }
 

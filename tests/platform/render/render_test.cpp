@@ -20,16 +20,12 @@ namespace {
 
 constexpr int kW = 320, kH = 180;
 
-bool near(Color c, Color want, float tolerance = 0.12f) {
-    return std::abs(c.r - want.r) < tolerance && std::abs(c.g - want.g) < tolerance &&
-           std::abs(c.b - want.b) < tolerance;
-}
 float brightness(Color c) {
     return (c.r + c.g + c.b) / 3;
 }
 
 ::testing::AssertionResult looksLike(Color c, Color want) {
-    if (near(c, want))
+    if (test::near(c, want))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << c.r << ", " << c.g << ", " << c.b << ")";
 }
@@ -176,7 +172,7 @@ TEST(Render, QualityLevelsDifferAndApplyAtOnce) {
             EXPECT_LT(ratio, 0.7f) << "the box's shadow darkens the ground";
         else
             EXPECT_GT(ratio, 0.9f) << "no shadow map at this level";
-        EXPECT_EQ(near(f.pixel(int(far.x), int(far.y)), {1, 0, 1, 1}), c.farDrawn);
+        EXPECT_EQ(test::near(f.pixel(int(far.x), int(far.y)), {1, 0, 1, 1}), c.farDrawn);
         EXPECT_EQ(f.engine().renderer().stats().viewWidth, int(std::lround(kW * c.scale)));
     }
     f.engine().renderer().setQualityLevel(9);
@@ -200,8 +196,8 @@ TEST(Render, TheSkyTurnsWithItsRotation) {
         seen.push_back(
             f.pixel(kW / 2 + 40, kH / 2 + 30)); // inside a cell, clear of its blurred edges
     }
-    EXPECT_FALSE(near(seen[0], seen[1], 0.3f)) << "a cell further round";
-    EXPECT_TRUE(near(seen[0], seen[2], 0.05f)) << "two cells round: the same colour again";
+    EXPECT_FALSE(test::near(seen[0], seen[1], 0.3f)) << "a cell further round";
+    EXPECT_TRUE(test::near(seen[0], seen[2], 0.05f)) << "two cells round: the same colour again";
 }
 
 TEST(Render, LampsLightTheGroundOnlyWhileSwitchedOn) {
@@ -276,12 +272,12 @@ TEST(Render, WhatIsSwitchedOffOrDestroyedLeavesThePictureAndComesBack) {
     const Case cases[] = {
         {"a mesh renderer", "Caixa", [](GameObject& g) { return g.getComponent<MeshRenderer>(); },
          [](test::WindowFixture& w) {
-             return near(w.pixel(160, 75), {1, 1, 1, 1});
+             return test::near(w.pixel(160, 75), {1, 1, 1, 1});
          }},
         {"a line renderer", "Linha", [](GameObject& g) { return g.getComponent<LineRenderer>(); },
-         [](test::WindowFixture& w) { return near(w.pixel(100, 121), kGreen); }},
+         [](test::WindowFixture& w) { return test::near(w.pixel(100, 121), kGreen); }},
         {"the map camera", "MapCamera", [](GameObject& g) { return g.getComponent<Camera>(); },
-         [](test::WindowFixture& w) { return near(w.pixel(272, 27), kYellow); }},
+         [](test::WindowFixture& w) { return test::near(w.pixel(272, 27), kYellow); }},
         {"a canvas and its text", "Canvas", [](GameObject& g) { return g.getComponent<Canvas>(); },
          [](test::WindowFixture& w) { return w.brightPixels(0, 130, 90, kH, 0.6f) > 40; }},
     };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -64,6 +65,12 @@ inline void useOffscreenVideo() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!std::getenv("XDG_RUNTIME_DIR"))
         setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
+}
+
+// Every channel within `tolerance` of the wanted colour's.
+inline bool near(Color c, Color want, float tolerance = 0.12f) {
+    return std::abs(c.r - want.r) < tolerance && std::abs(c.g - want.g) < tolerance &&
+           std::abs(c.b - want.b) < tolerance;
 }
 
 inline bool inCi() {
