@@ -1,10 +1,12 @@
-// What every fuzz target shares: a scratch folder and the way a broken promise ends the run.
+// What every fuzz target shares: a scratch folder, the engine's options and the way a broken
+// promise ends the run.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/engine/engine.h"
 #include "targets.h"
 
 namespace tg::fuzz {
@@ -24,6 +26,15 @@ struct Scratch {
     }
 };
 } // namespace
+
+EngineOptions engineOptions() {
+    EngineOptions o;
+    o.scenesDir = std::string(TG_DEFAULT_ASSETS) + "/scenes";
+    o.assetsDir = TG_DEFAULT_ASSETS;
+    o.prefsInMemory = true;
+    o.echoLog = false;
+    return o;
+}
 
 const std::string& scratchDir() {
     static const Scratch scratch;

@@ -11,12 +11,7 @@ namespace tg::fuzz {
 
 int scene(const uint8_t* data, size_t size) {
     // A fresh engine each time: one input's persistent objects must not shape the next.
-    EngineOptions o;
-    o.scenesDir = std::string(TG_DEFAULT_ASSETS) + "/scenes";
-    o.assetsDir = TG_DEFAULT_ASSETS;
-    o.prefsInMemory = true;
-    o.echoLog = false;
-    Engine engine(o, registerGameTypes);
+    Engine engine(engineOptions(), registerGameTypes);
 
     const std::string path = scratchDir() + "/scene.json";
     writeFile(path, data, size);

@@ -12,12 +12,7 @@ int script(const uint8_t* data, size_t size) {
         return 0;
     // Before the engine, as in a headless run: the engine calls it until it is gone.
     ScriptPlayer player(std::move(s));
-    EngineOptions o;
-    o.scenesDir = std::string(TG_DEFAULT_ASSETS) + "/scenes";
-    o.assetsDir = TG_DEFAULT_ASSETS;
-    o.prefsInMemory = true;
-    o.echoLog = false;
-    Engine engine(o, registerGameTypes);
+    Engine engine(engineOptions(), registerGameTypes);
     engine.world().addSystem(&player);
     if (std::string err = engine.scenes().loadNow("Inicio"); !err.empty())
         broken("the first scene does not load: " + err);

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tg {
+struct EngineOptions;
+}
+
 namespace tg::fuzz {
 
 using Target = int (*)(const uint8_t* data, size_t size);
@@ -32,6 +36,9 @@ inline constexpr Named kTargets[] = {
 // A folder of this process's own for the files a target writes.
 const std::string& scratchDir();
 void writeFile(const std::string& path, const uint8_t* data, size_t size);
+
+// The shipped assets, the store in memory and the log kept quiet: an engine for one input.
+EngineOptions engineOptions();
 
 // Ends the process loudly: a broken promise of the engine, not a refused input.
 [[noreturn]] void broken(const std::string& what);

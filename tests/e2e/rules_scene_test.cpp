@@ -2,26 +2,12 @@
 // all stored.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "support/fixtures.h"
+#include "support/game_process.h"
 
 namespace {
-
-std::string run(const std::string& args, int* code) {
-    std::string cmd = std::string(TG_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    int status = pclose(p);
-    *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -41,13 +27,13 @@ TEST(RulesScene, ADriveDownTheRoadIsFinedByBothCamerasPaysTheTollAndIsTowedBack)
                              "at 31 click Canvas/BotaoGuincho\n"
                              "at 31.5 click Canvas/BotaoLavar\n";
     std::string scene = std::string(TG_SOURCE_DIR) + "/assets/scenes/TesteRegras.json";
-    int code = 0;
-    std::string checked = run("--check " + scene, &code);
-    EXPECT_EQ(code, 0) << checked;
-    std::string out = run("--headless --scene TesteRegras --seconds 32 --script " + script +
-                              " --prefs " + dir.file("prefs.db") + " --print-prefs",
-                          &code);
-    ASSERT_EQ(code, 0) << out;
+    tg::test::GameRun checked = tg::test::runGame("--check " + scene);
+    EXPECT_EQ(checked.code, 0) << checked.both();
+    tg::test::GameRun run =
+        tg::test::runGame("--headless --scene TesteRegras --seconds 32 --script " + script +
+                          " --prefs " + dir.file("prefs.db") + " --print-prefs");
+    std::string out = run.both();
+    ASSERT_EQ(run.code, 0) << out;
     EXPECT_EQ(count(out, "] Multado\n"), 2) << out;
     EXPECT_EQ(count(out, "text Canvas/PainelRadar/Velocidade: 5"), 1)
         << "the 50 camera saw the truck in the fifties\n"

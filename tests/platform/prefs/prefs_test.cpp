@@ -2,6 +2,7 @@
 #include "platform/prefs/prefs.h"
 
 #include "support/fixtures.h"
+#include "support/game_process.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,9 @@ std::string readFile(const std::string& path) {
 std::string shell(const std::string& path, const std::string& sql) {
     const std::string script = path + ".sql";
     writeFile(script, sql);
-    const std::string command = "sqlite3 -batch '" + path + "' < '" + script + "' 2>&1";
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (size_t n = fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        EXPECT_EQ(pclose(f), 0) << out;
-    } else {
-        ADD_FAILURE() << "cannot run " << command;
-    }
-    return out;
+    test::GameRun run = test::runCommand("sqlite3 -batch '" + path + "' < '" + script + "'");
+    EXPECT_EQ(run.code, 0) << run.both();
+    return run.both();
 }
 
 TEST(PrefsValues, EveryTypeRoundTripsExactlyAndSurvivesReopen) {

@@ -3,14 +3,12 @@
 #include "platform/prefs/prefs.h"
 
 #include "support/fixtures.h"
+#include "support/game_process.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace tg {
 namespace {
@@ -65,15 +63,7 @@ TEST(PrefsMistyped, AKeyOfAnotherKindReadsAsZeroWithOneLineNamingIt) {
 TEST(PrefsMistyped, PrintedPrefsSayWhenTheyWereNotStored) {
     test::TempDir dir;
     auto run = [](const std::string& args) {
-        std::string cmd = std::string(TG_GAME_BINARY) + " --headless --seconds 0.1 --print-prefs " +
-                          args + " 2>/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf;
-        while (size_t n = fread(buf.data(), 1, buf.size(), p))
-            out.append(buf.data(), n);
-        pclose(p);
-        return out;
+        return test::runGame("--headless --seconds 0.1 --print-prefs " + args).out;
     };
     std::string stored = run("--prefs " + dir.file("prefs.db"));
     EXPECT_NE(stored.find("roda7 int 0\n"), std::string::npos) << stored;

@@ -1,35 +1,28 @@
 // Damaged and hostile scene files: each ends in one clear line and exit code 2, never a crash.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "platform/core/files.h"
 #include "platform/scene/scene_loader.h"
 #include "support/fixtures.h"
+#include "support/game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// What the game said on either stream: each case's one line goes to one of them.
 struct GameRun {
     int code;
     std::string out;
 };
 
 GameRun game(const std::string& args) {
-    std::string cmd = std::string(TG_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    tg::test::GameRun run = tg::test::runGame(args);
+    return {run.code, run.both()};
 }
 
 std::string badFile(const std::string& name) {
