@@ -205,13 +205,13 @@ float roundError(int segments) {
     return 0.5f * (1 - std::cos(kPi / static_cast<float>(segments)));
 }
 
-// Ever fewer sides for a round mesh drawn with `full`, down to eight, each the coarse version of
-// the one before: the nearer it is, the finer the one that looks the same.
-template <class Make> std::shared_ptr<Mesh> withCoarseVersions(int full, Make make) {
+// Ever fewer sides for a round mesh drawn with `full`, down to `fewest`, each the coarse version
+// of the one before: the nearer it is, the finer the one that looks the same.
+template <class Make> std::shared_ptr<Mesh> withCoarseVersions(int full, int fewest, Make make) {
     std::shared_ptr<Mesh> m = make(full);
     Mesh* at = m.get();
-    for (int segments : {16, 12, 10, 8})
-        if (segments < full) {
+    for (int segments : {16, 12, 10, 8, 6, 4})
+        if (segments < full && segments >= fewest) {
             auto c = make(segments);
             Mesh* next = c.get();
             at->setCoarse(std::move(c), roundError(segments));
@@ -226,13 +226,15 @@ std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     if (name == "Box" || name == "Cube")
         return box();
     if (name == "Cylinder")
-        return withCoarseVersions(20, [](int n) { return cylinder(n); });
+        // A prism strays from its circle by the same rule at any number of sides.
+        return withCoarseVersions(20, 4, [](int n) { return cylinder(n); });
     if (name == "Plane")
         return plane();
     if (name == "Quad")
         return quad();
     if (name == "Sphere")
-        return withCoarseVersions(16, [](int n) { return sphere(n); });
+        // Below eight, a sphere's faces stray farther than its rim does.
+        return withCoarseVersions(16, 8, [](int n) { return sphere(n); });
     return nullptr;
 }
 

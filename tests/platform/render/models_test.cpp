@@ -185,7 +185,7 @@ TEST(SceneAssets, RoundPartsGiveModelsACoarseVersionInTheSameSlotsUntilTheMeshCh
             error = at->coarseError();
         }
         EXPECT_LT(at->triangleCount(), m->triangleCount() / 2) << "the coarsest";
-        EXPECT_LT(error, 0.05f) << "of a shape 1 m across";
+        EXPECT_LT(error, 0.15f) << "of a shape 1 m across: a square prism at the coarsest";
     }
 
     test::GameFixture game;
