@@ -27,8 +27,14 @@ LIMITS = [
     ("frame: driving map, fewest vehicles", r"^BM_DrivingMapFrame", "vehicles_min", None, "max"),
     ("load: the driving map", r"^BM_LoadDrivingMap", "time", 200e3, "max"),
     ("memory: headless driving map peak, MiB", r"^BM_HeadlessPeakMemory", "peak_MiB", 128, "max"),
-    ("render: driving map, 300 vehicles, main thread CPU", r"^DrivingMapFrameAt1280x720/", "main_cpu_us", 1e3, "max"),
+    # The goal is the main thread's share that a phone's GPU does not take away: measured with the
+    # driver dropping every draw after its API checks (GALLIUM_NOOP). The software renderer also
+    # runs its vertex stage and triangle setup on the main thread, which the next rows include.
+    ("render: driving map, 300 vehicles, main thread CPU, GPU work discarded", r"^DrivingMapFrameGpuDiscarded/", "main_cpu_us", 1e3, "max"),
+    ("render: driving map, of that the render step, GPU work discarded", r"^DrivingMapFrameGpuDiscarded/", "render_cpu_us", None, "max"),
+    ("render: driving map, main thread CPU with the software renderer", r"^DrivingMapFrameAt1280x720/", "main_cpu_us", None, "max"),
     ("render: driving map, of that the render step", r"^DrivingMapFrameAt1280x720/", "render_cpu_us", None, "max"),
+    ("render: driving map, fewest vehicles", r"^DrivingMapFrameAt1280x720/", "vehicles", None, "max"),
     ("render: driving map, draw calls", r"^DrivingMapFrameAt1280x720/", "draws", None, "max"),
     ("render: driving map, triangles", r"^DrivingMapFrameAt1280x720/", "triangles", None, "max"),
     ("render: driving map, wall time", r"^DrivingMapFrameAt1280x720/", "time", None, "max"),
@@ -75,7 +81,7 @@ def main(files):
                 shown = duration(value) if timed else f"{value:.3g}"
                 goal_text = "" if goal is None else f"{'<=' if sense == 'max' else '>='} " + (duration(goal) if timed else f"{goal:g}")
                 land = re.search(r"land:(\d)", b["name"])
-                quality = re.search(r"1280x720\w*/(\d+)", b["name"])
+                quality = re.search(r"(?:1280x720\w*|GpuDiscarded)/(\d+)", b["name"])
                 where = f" ({LANDS[land.group(1)]})" if land else f" (quality {quality.group(1)})" if quality else ""
                 rows.append((label + where, shown, goal_text, ok))
     for label, fast, slow, times in RATIOS:

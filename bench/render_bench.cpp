@@ -1,8 +1,11 @@
-// Frame time at 1280 x 720 of a scene with 300 boxes, 20 lines and 30 widgets, at three quality
-// levels, and of the same scene among 4 700 more objects that draw nothing. Run under Xvfb
-// (xvfb-run -a -s "-screen 0 1280x720x24") or with SDL_VIDEODRIVER=offscreen.
+// Frame time at 1280 x 720 of the driving map with 300 traffic vehicles, of a scene with 300
+// boxes, 20 lines and 30 widgets, and of the same scene among 4 700 more objects that draw
+// nothing, at a few quality levels. Run under Xvfb (xvfb-run -a -s "-screen 0 1280x720x24") or
+// with SDL_VIDEODRIVER=offscreen; with GALLIUM_NOOP=1 only the driving map runs, its draws
+// dropped by the driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -119,9 +122,22 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// `warmUp` game seconds before timing (traffic spawning); main_cpu_us is this thread's CPU time a
-// frame, the part a phone's GPU does not take away (the software renderer's own threads excluded).
-void runFrames(benchmark::State& state, const Json& scene, double warmUp = 0) {
+int vehicles(tg::World& world) {
+    return static_cast<int>(world.findObjectsOfType<AIVehicle>().size());
+}
+
+// With GALLIUM_NOOP set, Mesa drops every draw once its API checks are done, so this thread keeps
+// only what a phone's GPU does not take away. Without it, the software renderer's vertex stage and
+// triangle setup run here too.
+bool gpuWorkDiscarded() {
+    const char* noop = std::getenv("GALLIUM_NOOP");
+    return noop && *noop && std::string(noop) != "0" && std::string(noop) != "false";
+}
+
+// Before timing, long steps until `fillTo` traffic vehicles are about (the physics still takes
+// its fixed steps, and far fewer pictures are drawn on the way). main_cpu_us is this thread's CPU
+// time a frame, the software renderer's own raster threads excluded.
+void runFrames(benchmark::State& state, const Json& scene, int fillTo = 0) {
     // The software renderer's threads, fixed unless the caller fixed them already.
     setenv("LP_NUM_THREADS", "4", 0);
     tg::test::GameFixture game;
@@ -136,16 +152,17 @@ void runFrames(benchmark::State& state, const Json& scene, double warmUp = 0) {
         state.SkipWithError(err.c_str());
         return;
     }
-    game.engine().renderer().setQualityLevel(static_cast<int>(state.range(0)));
-    game.frames(5); // uploads and text images out of the way
-    // Long steps while the traffic spawns: the physics still takes its fixed steps, and far
-    // fewer pictures are drawn on the way.
-    for (int i = 0; i < warmUp * 5; ++i)
+    tg::Renderer& renderer = game.engine().renderer();
+    renderer.setQualityLevel(0); // the cheapest pictures while filling up
+    for (int i = 0; i < 10 * 60 * 5 && vehicles(game.world()) < fillTo; ++i)
         game.engine().frame(0.2f);
+    renderer.setQualityLevel(static_cast<int>(state.range(0)));
+    game.frames(60); // uploads, text images and the driver's shader variants out of the way
+    int fewest = vehicles(game.world());
     double cpu = threadSeconds(), render = 0;
     for (auto _ : state) {
         game.engine().frame(1.0f / 60);
-        render += game.engine().renderer().stats().cpuSeconds;
+        render += renderer.stats().cpuSeconds;
     }
     cpu = threadSeconds() - cpu;
     double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
@@ -153,9 +170,9 @@ void runFrames(benchmark::State& state, const Json& scene, double warmUp = 0) {
     // Of that, the render step: our drawing code with the driver's work on this thread.
     state.counters["render_cpu_us"] = render * 1e6 / n;
     state.counters["lp_threads"] = std::atoi(std::getenv("LP_NUM_THREADS"));
-    state.counters["vehicles"] =
-        static_cast<double>(game.world().findObjectsOfType<AIVehicle>().size());
-    const auto& s = game.engine().renderer().stats();
+    state.counters["gpu_discarded"] = gpuWorkDiscarded() ? 1 : 0;
+    state.counters["vehicles"] = std::min(fewest, vehicles(game.world()));
+    const auto& s = renderer.stats();
     state.counters["draws"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
 }
@@ -169,31 +186,46 @@ void FrameAt1280x720With5000Objects(benchmark::State& state) {
     state.counters["objects"] = 5000;
 }
 
-// The driving map after two game minutes of traffic with the ceiling at 300 vehicles.
-void DrivingMapFrameAt1280x720(benchmark::State& state) {
-    runFrames(state, tg::test::drivingMapWithCeiling(300), 120);
+// The driving map once its traffic has filled up to the ceiling of 300 vehicles.
+constexpr int kVehicles = 300;
+void DrivingMapFrame(benchmark::State& state) {
+    runFrames(state, tg::test::drivingMapWithCeiling(kVehicles), kVehicles);
 }
-
-BENCHMARK(DrivingMapFrameAt1280x720)
-    ->Arg(0)
-    ->Arg(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK(FrameAt1280x720With5000Objects)
-    ->Arg(0)
-    ->Arg(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
-BENCHMARK(FrameAt1280x720)
-    ->Arg(0)
-    ->Arg(3)
-    ->Arg(5)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // A fixed count of frames: one pass, so the traffic fills up once per quality level.
+    if (gpuWorkDiscarded()) {
+        benchmark::RegisterBenchmark("DrivingMapFrameGpuDiscarded", DrivingMapFrame)
+            ->Arg(0)
+            ->Arg(3)
+            ->Iterations(2000)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    } else {
+        benchmark::RegisterBenchmark("DrivingMapFrameAt1280x720", DrivingMapFrame)
+            ->Arg(0)
+            ->Arg(3)
+            ->Iterations(300)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("FrameAt1280x720With5000Objects",
+                                     FrameAt1280x720With5000Objects)
+            ->Arg(0)
+            ->Arg(3)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2);
+        benchmark::RegisterBenchmark("FrameAt1280x720", FrameAt1280x720)
+            ->Arg(0)
+            ->Arg(3)
+            ->Arg(5)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
