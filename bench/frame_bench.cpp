@@ -35,15 +35,18 @@ int vehicles(tg::World& w) {
     return static_cast<int>(w.findObjectsOfType<AIVehicle>().size());
 }
 
-// Frames of the map after the traffic has had two game minutes to spawn (seed 1).
+// Frames of the map once the traffic has filled up to its ceiling (seed 1).
 void BM_DrivingMapFrame(benchmark::State& state) {
     tg::test::GameFixture game;
     if (std::string err = game.engine().scenes().loadNow(drivingMap(), "Mapa"); !err.empty()) {
         state.SkipWithError(err.c_str());
         return;
     }
-    for (int i = 0; i < 120 * 60 && vehicles(game.world()) < kVehicles; ++i)
-        game.engine().frame(kFrame);
+    // Long steps while it fills (the physics still takes its fixed steps), ten game minutes at
+    // most, then a second of ordinary frames.
+    for (int i = 0; i < 10 * 60 * 5 && vehicles(game.world()) < kVehicles; ++i)
+        game.engine().frame(0.2f);
+    game.frames(60, kFrame);
     tg::FrameStats stats;
     game.world().setFrameStats(&stats);
     int least = vehicles(game.world()), most = least;
