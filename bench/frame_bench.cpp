@@ -14,7 +14,6 @@
 #include "platform/engine/engine.h"
 #include "support/fixtures.h"
 #include "support/traffic_scenes.h"
-#include "traffic/ai_vehicle.h"
 
 extern char** environ;
 
@@ -31,10 +30,6 @@ const Json& drivingMap() {
     return map;
 }
 
-int vehicles(tg::World& w) {
-    return static_cast<int>(w.findObjectsOfType<AIVehicle>().size());
-}
-
 // Frames of the map once the traffic has filled up to its ceiling (seed 1).
 void BM_DrivingMapFrame(benchmark::State& state) {
     tg::test::GameFixture game;
@@ -42,18 +37,15 @@ void BM_DrivingMapFrame(benchmark::State& state) {
         state.SkipWithError(err.c_str());
         return;
     }
-    // Long steps while it fills (the physics still takes its fixed steps), ten game minutes at
-    // most, then a second of ordinary frames.
-    for (int i = 0; i < 10 * 60 * 5 && vehicles(game.world()) < kVehicles; ++i)
-        game.engine().frame(0.2f);
-    game.frames(60, kFrame);
+    tg::test::fillTraffic(game.engine(), kVehicles);
+    game.frames(60, kFrame); // a second of ordinary frames
     tg::FrameStats stats;
     game.world().setFrameStats(&stats);
-    int least = vehicles(game.world()), most = least;
+    int least = tg::test::trafficCount(game.world()), most = least;
     for (auto _ : state) {
         game.engine().frame(kFrame);
         state.PauseTiming();
-        int n = vehicles(game.world());
+        int n = tg::test::trafficCount(game.world());
         least = std::min(least, n);
         most = std::max(most, n);
         state.ResumeTiming();

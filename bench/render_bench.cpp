@@ -15,7 +15,6 @@
 #include "platform/render/window.h"
 #include "support/fixtures.h"
 #include "support/traffic_scenes.h"
-#include "traffic/ai_vehicle.h"
 
 namespace {
 
@@ -122,10 +121,6 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-int vehicles(tg::World& world) {
-    return static_cast<int>(world.findObjectsOfType<AIVehicle>().size());
-}
-
 // With GALLIUM_NOOP set, Mesa drops every draw once its API checks are done, so this thread keeps
 // only what a phone's GPU does not take away. Without it, the software renderer's vertex stage and
 // triangle setup run here too.
@@ -134,8 +129,7 @@ bool gpuWorkDiscarded() {
     return noop && *noop && std::string(noop) != "0" && std::string(noop) != "false";
 }
 
-// Before timing, long steps until `fillTo` traffic vehicles are about (the physics still takes
-// its fixed steps, and far fewer pictures are drawn on the way). main_cpu_us is this thread's CPU
+// Before timing, the traffic fills up to `fillTo` vehicles. main_cpu_us is this thread's CPU
 // time a frame, the software renderer's own raster threads excluded.
 void runFrames(benchmark::State& state, const Json& scene, int fillTo = 0) {
     // The software renderer's threads, fixed unless the caller fixed them already.
@@ -154,11 +148,10 @@ void runFrames(benchmark::State& state, const Json& scene, int fillTo = 0) {
     }
     tg::Renderer& renderer = game.engine().renderer();
     renderer.setQualityLevel(0); // the cheapest pictures while filling up
-    for (int i = 0; i < 10 * 60 * 5 && vehicles(game.world()) < fillTo; ++i)
-        game.engine().frame(0.2f);
+    tg::test::fillTraffic(game.engine(), fillTo);
     renderer.setQualityLevel(static_cast<int>(state.range(0)));
     game.frames(60); // uploads, text images and the driver's shader variants out of the way
-    int fewest = vehicles(game.world());
+    int fewest = tg::test::trafficCount(game.world());
     double cpu = threadSeconds(), render = 0;
     for (auto _ : state) {
         game.engine().frame(1.0f / 60);
@@ -171,7 +164,7 @@ void runFrames(benchmark::State& state, const Json& scene, int fillTo = 0) {
     state.counters["render_cpu_us"] = render * 1e6 / n;
     state.counters["lp_threads"] = std::atoi(std::getenv("LP_NUM_THREADS"));
     state.counters["gpu_discarded"] = gpuWorkDiscarded() ? 1 : 0;
-    state.counters["vehicles"] = std::min(fewest, vehicles(game.world()));
+    state.counters["vehicles"] = std::min(fewest, tg::test::trafficCount(game.world()));
     const auto& s = renderer.stats();
     state.counters["draws"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);

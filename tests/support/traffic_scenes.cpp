@@ -3,6 +3,9 @@
 
 #include <fstream>
 
+#include "platform/engine/engine.h"
+#include "traffic/ai_vehicle.h"
+
 namespace tg::test {
 
 Json vec(Vec3 v) {
@@ -83,6 +86,15 @@ Json drivingMapWithCeiling(int maxVehicles) {
                 if (c.value("type", "") == "AIController")
                     c["maxVehicles"] = maxVehicles;
     return doc;
+}
+
+int trafficCount(World& world) {
+    return static_cast<int>(world.findObjectsOfType<AIVehicle>().size());
+}
+
+void fillTraffic(Engine& engine, int vehicles) {
+    for (int i = 0; i < 10 * 60 * 5 && trafficCount(engine.world()) < vehicles; ++i)
+        engine.frame(0.2f);
 }
 
 } // namespace tg::test

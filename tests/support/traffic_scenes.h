@@ -7,6 +7,11 @@
 #include "platform/core/json_text.h"
 #include "platform/core/math.h"
 
+namespace tg {
+class Engine;
+class World;
+} // namespace tg
+
 namespace tg::test {
 
 Json vec(Vec3 v);
@@ -24,6 +29,11 @@ Json waypoint(const std::string& id, Vec3 position, const std::vector<std::strin
 
 // The driving map as the game loads it, with only its traffic ceiling changed (the file stays).
 Json drivingMapWithCeiling(int maxVehicles);
+// The traffic vehicles about.
+int trafficCount(World& world);
+// Long frames until `vehicles` traffic vehicles are about, ten game minutes at most: the physics
+// still takes its fixed steps, and far fewer frames are drawn on the way.
+void fillTraffic(Engine& engine, int vehicles);
 
 // Appends a list of objects or one object to `objects`.
 void add(Json& objects, const Json& more);
