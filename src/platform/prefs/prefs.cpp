@@ -49,11 +49,13 @@ constexpr int typeCode(Prefs::Type t) {
 enum class OpenResult { Ok, Corrupt, Unwritable };
 
 // Our statements are fixed and valid, so a plain SQLITE_ERROR from one of them is the file's
-// doing too ("unsupported file format" from a damaged header byte, a schema we cannot read):
-// left in place, it would keep the game from saving on every run.
+// doing too ("unsupported file format" from a damaged header byte, a schema we cannot read), as
+// is SQLITE_TOOBIG while opening (a damaged record claiming a value past SQLite's limit): left
+// in place, such a file would keep the game from saving on every run.
 bool isUnusableFile(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT || rc == SQLITE_ERROR;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT ||
+           rc == SQLITE_ERROR || rc == SQLITE_TOOBIG;
 }
 
 const char* typeName(Prefs::Type t) {
